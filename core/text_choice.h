@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/settings.h"
+
+namespace nesk::core {
+
+// Russian for Ru; for System, when the UI language's primary language is Russian; English otherwise.
+bool ui_is_russian(const Settings& settings);
+// The same decision for a given user UI language id.
+bool language_is_russian(Language language, std::uint16_t ui_language);
+
+// One of the two texts of a pair, unchanged.
+std::string_view tr(const Settings& settings, std::string_view russian, std::string_view english);
+
+}  // namespace nesk::core
