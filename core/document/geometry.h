@@ -33,4 +33,7 @@ struct Bitmap {
   bool operator==(const Bitmap&) const = default;
 };
 
+// Straight-alpha "over" of the colour (r, g, b, a) onto one RGBA pixel, in place.
+void blend_pixel(std::uint8_t* pixel, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+
 }  // namespace nesk::core
