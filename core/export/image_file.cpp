@@ -1,0 +1,145 @@
+#include "core/export/image_file.h"
+
+#include <cstdio>
+
+#include "core/atomic_write.h"
+#include "core/data_dir.h"
+#include "core/export/byte_sink.h"
+#include "core/export/image_encoding.h"
+#include "core/file_system.h"
+#include "core/recent.h"
+
+namespace nesk::core {
+namespace {
+
+// Collects encoder output in 8 KiB pieces before each write to the file.
+class BufferedFileSink final : public ByteSink {
+ public:
+  explicit BufferedFileSink(HANDLE file) : file_(file) { buffer_.reserve(kSize); }
+
+  Status write(std::span<const std::uint8_t> bytes) override {
+    while (!bytes.empty()) {
+      if (buffer_.size() == kSize) {
+        if (Status s = flush(); !s) return s;
+      }
+      const size_t take = std::min(bytes.size(), kSize - buffer_.size());
+      buffer_.insert(buffer_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+      bytes = bytes.subspan(take);
+    }
+    return {};
+  }
+
+  Status flush() {
+    size_t done = 0;
+    while (done < buffer_.size()) {
+      DWORD written = 0;
+      if (!WriteFile(file_, buffer_.data() + done, static_cast<DWORD>(buffer_.size() - done), &written, nullptr)) {
+        return last_os_error();
+      }
+      done += written;
+    }
+    buffer_.clear();
+    return {};
+  }
+
+ private:
+  static constexpr size_t kSize = 8192;
+  HANDLE file_;
+  std::vector<std::uint8_t> buffer_;
+};
+
+bool is_already_exists(DWORD code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
+
+// write_image_file, telling apart a taken name: only the final move failing with an
+// already-exists error means that, never a folder or temporary file that could not be made.
+Status write_image(const std::filesystem::path& target, bool replace, const Bitmap& bitmap, const Settings& settings,
+                   bool& name_taken) {
+  name_taken = false;
+  const std::filesystem::path folder = target.parent_path();
+  if (folder.empty() || !target.has_filename()) return Error{"Missing parent folder", {}};
+  if (Status made = create_folders(folder); !made) return made;
+  Result<TempFile> created = create_temp_file(folder);
+  if (!created) return created.error();
+  const TempFile temp = std::move(created).value();
+
+  BufferedFileSink sink(temp.handle);
+  Status written = encode_image(bitmap, settings.format, settings.quality, sink);
+  if (written) written = sink.flush();
+  if (written && !FlushFileBuffers(temp.handle)) written = last_os_error();
+  CloseHandle(temp.handle);
+  if (written) {
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(temp.path.c_str(), target.c_str(), flags)) {
+      const DWORD code = GetLastError();
+      name_taken = is_already_exists(code);
+      written = os_error(code);
+    }
+  }
+  if (!written) DeleteFileW(temp.path.c_str());
+  return written;
+}
+
+bool names_regular_file(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+const wchar_t* extension_for(ImageFormat format) { return format == ImageFormat::Jpeg ? L"jpg" : L"png"; }
+
+bool reusable(const std::optional<std::filesystem::path>& previous, const Settings& settings) {
+  if (!previous || !previous->has_parent_path()) return false;
+  if (!same_path(previous->parent_path(), settings.folder)) return false;
+  const std::wstring name = previous->filename().native();
+  const size_t dot = name.rfind(L'.');
+  if (dot == std::wstring::npos || name.substr(dot + 1) != extension_for(settings.format)) return false;
+  // A file deleted or replaced by a folder since the last save gets a fresh name instead.
+  return names_regular_file(*previous);
+}
+
+}  // namespace
+
+Status write_image_file(const std::filesystem::path& target, bool replace, const Bitmap& bitmap,
+                        const Settings& settings) {
+  bool name_taken = false;
+  return write_image(target, replace, bitmap, settings, name_taken);
+}
+
+std::string file_time_stamp(const SYSTEMTIME& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u_%02u-%02u-%02u.%03u", t.wYear, t.wMonth, t.wDay, t.wHour,
+                t.wMinute, t.wSecond, t.wMilliseconds);
+  return text;
+}
+
+Result<std::filesystem::path> save_to_folder(const std::optional<std::filesystem::path>& previous,
+                                             const Settings& settings, const Bitmap& bitmap,
+                                             const SYSTEMTIME& local_time, const std::filesystem::path& data_folder) {
+  if (reusable(previous, settings)) {
+    if (Status written = write_image_file(*previous, true, bitmap, settings); !written) return written.error();
+    (void)add_recent(*previous, data_folder);
+    return *previous;
+  }
+  const std::string stamp = file_time_stamp(local_time);
+  const std::wstring base = L"tavrin.nesk_" + std::wstring(stamp.begin(), stamp.end());
+  for (int i = 0; i < UNIQUE_NAME_ATTEMPTS; ++i) {
+    const std::wstring suffix = i == 0 ? L"" : L"-" + std::to_wstring(i);
+    std::filesystem::path target = settings.folder / (base + suffix + L"." + extension_for(settings.format));
+    bool name_taken = false;
+    Status written = write_image(target, false, bitmap, settings, name_taken);
+    if (written) {
+      (void)add_recent(target, data_folder);  // the picture is saved all the same
+      return target;
+    }
+    if (!name_taken) return written.error();
+  }
+  return Error{"Could not allocate a unique filename", {}};
+}
+
+Result<std::filesystem::path> save_to_folder(const std::optional<std::filesystem::path>& previous,
+                                             const Settings& settings, const Bitmap& bitmap) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return save_to_folder(previous, settings, bitmap, now, data_dir());
+}
+
+}  // namespace nesk::core
