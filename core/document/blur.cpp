@@ -1,0 +1,67 @@
+#include "core/document/blur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace nesk::core {
+namespace {
+
+// The box radius for a pass width; always odd, a rule the rendered pixels depend on.
+int box_radius(int width) {
+  int radius = (width - 1) / 2;
+  if (radius % 2 == 0) ++radius;
+  return radius;
+}
+
+// One box pass along lines of `length` pixels: `count` lines, `step` bytes between neighbours
+// and `line_step` bytes between lines. The average of 2r + 1 whole values, rounded half away
+// from zero, equals the float average rounded: an odd count never ties.
+void box_pass(std::uint8_t* pixels, size_t length, size_t count, size_t step, size_t line_step, int radius,
+              std::vector<std::uint8_t>& line) {
+  const int window = 2 * radius + 1;
+  line.resize(length * 4);
+  const auto last = static_cast<std::ptrdiff_t>(length) - 1;
+  for (size_t l = 0; l < count; ++l) {
+    std::uint8_t* start = pixels + l * line_step;
+    for (size_t i = 0; i < length; ++i) std::copy_n(start + i * step, 4, &line[i * 4]);
+    auto at = [&](std::ptrdiff_t i, int c) { return line[static_cast<size_t>(std::clamp<std::ptrdiff_t>(i, 0, last)) * 4 + c]; };
+    for (int c = 0; c < 4; ++c) {
+      std::uint32_t sum = 0;
+      for (int k = -radius; k <= radius; ++k) sum += at(k, c);
+      for (size_t i = 0; i < length; ++i) {
+        start[i * step + c] = static_cast<std::uint8_t>((2 * sum + window) / (2 * window));
+        const auto next = static_cast<std::ptrdiff_t>(i);
+        sum += at(next + radius + 1, c);
+        sum -= at(next - radius, c);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::array<int, 3> box_blur_widths(float sigma) {
+  constexpr int n = 3;
+  const float ideal = std::sqrt(12.0f * sigma * sigma / n + 1.0f);
+  int lower = static_cast<int>(std::floor(ideal));
+  if (lower % 2 == 0) --lower;
+  const float m_ideal = n * (lower + 3) / 4.0f - 3.0f * sigma * sigma / (lower + 1);
+  const int m = static_cast<int>(std::round(m_ideal));
+  std::array<int, 3> widths{};
+  for (int i = 0; i < n; ++i) widths[i] = i < m ? lower : lower + 2;
+  return widths;
+}
+
+void gaussian_blur(Bitmap& image, float sigma) {
+  if (image.width == 0 || image.height == 0) return;
+  const size_t width = image.width, height = image.height;
+  std::vector<std::uint8_t> line;
+  for (int box : box_blur_widths(sigma)) {
+    const int radius = box_radius(box);
+    box_pass(image.pixels.data(), width, height, 4, width * 4, radius, line);   // rows
+    box_pass(image.pixels.data(), height, width, width * 4, 4, radius, line);   // columns
+  }
+}
+
+}  // namespace nesk::core
