@@ -23,8 +23,15 @@ int pieces_for(double bend) {
 }
 
 // Rounding noise (far below 2^-20) must not turn a fully covered cell into 254 under the
-// truncating alpha rule, so sums are snapped to that grid.
-double snap(double coverage) { return std::round(coverage * 1048576.0) / 1048576.0; }
+// truncating alpha rule, so sums are snapped to multiples of 2^-20: adding 1.5 * 2^32 leaves a
+// double whose last bit is worth 2^-20, which rounds to nearest without a call per cell.
+double snap(double coverage) {
+  constexpr double kShift = 6442450944.0;
+  return (coverage + kShift) - kShift;
+}
+
+// Length of a second difference; doubles cannot overflow on squares of float coordinates.
+double length(double x, double y) { return std::sqrt(x * x + y * y); }
 
 }  // namespace
 
@@ -49,7 +56,7 @@ void CoverageRaster::line(float fx0, float fy0, float fx1, float fy1) {
   if (top >= bottom) return;
   const double dxdy = (x1 - x0) / (y1 - y0);
   const double right_edge = width_;
-  for (double row = std::floor(top); row < bottom; row += 1.0) {
+  for (auto row = static_cast<double>(static_cast<std::int64_t>(top)); row < bottom; row += 1.0) {
     const double ya = std::max(row, top);
     const double yb = std::min(row + 1.0, bottom);
     if (yb <= ya) continue;
@@ -66,8 +73,9 @@ void CoverageRaster::line(float fx0, float fy0, float fx1, float fy1) {
 void CoverageRaster::row_span(std::size_t row, double xa, double xb, double height) {
   if (xa > xb) std::swap(xa, xb);
   double* cells = cells_.data() + row * width_;
-  const double first = std::floor(xa);
-  const double last = std::floor(xb);
+  // Both ends lie in [0, width], where truncation is the floor.
+  const auto first = static_cast<double>(static_cast<std::int64_t>(xa));
+  const auto last = static_cast<double>(static_cast<std::int64_t>(xb));
   if (first == last) {
     const auto i = static_cast<std::size_t>(first);
     const double inside = (xa + xb) * 0.5 - first;
@@ -89,7 +97,7 @@ void CoverageRaster::row_span(std::size_t row, double xa, double xb, double heig
 }
 
 void CoverageRaster::quadratic(float x0, float y0, float cx, float cy, float x1, float y1) {
-  const double bend = 2.0 * std::hypot(double{x0} - 2.0 * cx + x1, double{y0} - 2.0 * cy + y1);
+  const double bend = 2.0 * length(double{x0} - 2.0 * cx + x1, double{y0} - 2.0 * cy + y1);
   const int n = pieces_for(bend);
   float px = x0, py = y0;
   for (int k = 1; k < n; ++k) {
@@ -105,8 +113,8 @@ void CoverageRaster::quadratic(float x0, float y0, float cx, float cy, float x1,
 }
 
 void CoverageRaster::cubic(float x0, float y0, float c0x, float c0y, float c1x, float c1y, float x1, float y1) {
-  const double bend = 6.0 * std::max(std::hypot(double{x0} - 2.0 * c0x + c1x, double{y0} - 2.0 * c0y + c1y),
-                                     std::hypot(double{c0x} - 2.0 * c1x + x1, double{c0y} - 2.0 * c1y + y1));
+  const double bend = 6.0 * std::max(length(double{x0} - 2.0 * c0x + c1x, double{y0} - 2.0 * c0y + c1y),
+                                     length(double{c0x} - 2.0 * c1x + x1, double{c0y} - 2.0 * c1y + y1));
   const int n = pieces_for(bend);
   float px = x0, py = y0;
   for (int k = 1; k < n; ++k) {

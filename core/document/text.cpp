@@ -94,9 +94,10 @@ void draw_glyph(const GlyphOutline& glyph, float s, float gx, float gy, const Ta
     const double* cells = coverage.data() + (py - top) * columns;
     std::uint8_t* pixels = target.canvas.pixels.data() + ((py - origin.y) * target.canvas.width) * 4;
     for (std::int64_t px = x_from; px < x_to; ++px) {
-      const double alpha = std::floor(std::min(255.0, std::max(0.0, std::fabs(cells[px - left]) * 255.0)));
-      if (alpha <= 0.0) continue;
-      blend_pixel(pixels + (px - origin.x) * 4, target.r, target.g, target.b, static_cast<std::uint8_t>(alpha));
+      // The value is never negative, so the conversion's truncation is the floor.
+      const auto alpha = static_cast<std::uint8_t>(std::min(255.0, std::max(0.0, std::fabs(cells[px - left]) * 255.0)));
+      if (alpha == 0) continue;
+      blend_pixel(pixels + (px - origin.x) * 4, target.r, target.g, target.b, alpha);
     }
   }
 }
