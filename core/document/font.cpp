@@ -66,6 +66,7 @@ Result<Font> Font::parse(std::span<const std::uint8_t> bytes) {
   const TableDirectory directory = read_directory(bytes);
   if (!directory.fits) return Error{"The font file is damaged", {}};
   auto data = std::make_unique<Data>();
+  // A single font only: in a collection face 0 would not start at the first byte.
   const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
   if (offset != 0 || !stbtt_InitFont(&data->info, bytes.data(), offset)) {
     return Error{"The font file is not a TrueType font", {}};
