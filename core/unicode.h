@@ -13,6 +13,8 @@ std::optional<std::string> to_utf8(std::wstring_view text);
 std::string utf8_lossy(std::wstring_view text);
 // UTF-8 to UTF-16; invalid sequences become U+FFFD.
 std::wstring to_wide(std::string_view text);
+// UTF-8 to Unicode scalar values; each byte that starts no valid sequence becomes U+FFFD.
+std::u32string to_scalars(std::string_view text);
 
 // A path from UTF-8 text, and back (absent when the path is not valid Unicode).
 std::filesystem::path path_from_utf8(std::string_view text);

@@ -1,0 +1,142 @@
+#include "core/document/coverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Written here rather than taken from the font library: its rasteriser samples coverage its own
+// way, while pictures must follow this one's rules (exact signed areas, one running sum).
+
+namespace nesk::core {
+namespace {
+
+// Curves become lines that stray at most this far (in cells) from the true curve: the chords cut
+// off under 0.003 of a cell per cell of edge, below one step of 8-bit alpha.
+constexpr double kFlatness = 1.0 / 256.0;
+constexpr int kMaxPieces = 1024;
+
+// Uniform pieces whose chords stay within kFlatness of a curve whose second derivative is at
+// most `bend` (the chord error of n pieces is at most bend / (8 n^2)).
+int pieces_for(double bend) {
+  const double n = std::ceil(std::sqrt(bend / (8.0 * kFlatness)));
+  if (!(n >= 1.0)) return 1;
+  return n > kMaxPieces ? kMaxPieces : static_cast<int>(n);
+}
+
+// Rounding noise (far below 2^-20) must not turn a fully covered cell into 254 under the
+// truncating alpha rule, so sums are snapped to multiples of 2^-20: adding 1.5 * 2^32 leaves a
+// double whose last bit is worth 2^-20, which rounds to nearest without a call per cell.
+double snap(double coverage) {
+  constexpr double kShift = 6442450944.0;
+  return (coverage + kShift) - kShift;
+}
+
+// Length of a second difference; doubles cannot overflow on squares of float coordinates.
+double length(double x, double y) { return std::sqrt(x * x + y * y); }
+
+}  // namespace
+
+void CoverageRaster::reset(std::uint32_t width, std::uint32_t height) {
+  width_ = width;
+  height_ = height;
+  cells_.assign(static_cast<std::size_t>(width) * height + 2, 0.0);
+}
+
+void CoverageRaster::line(float fx0, float fy0, float fx1, float fy1) {
+  double x0 = fx0, y0 = fy0, x1 = fx1, y1 = fy1;
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+  if (y0 == y1) return;
+  double direction = 1.0;
+  if (y0 > y1) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+    direction = -1.0;
+  }
+  const double top = std::max(y0, 0.0);
+  const double bottom = std::min(y1, static_cast<double>(height_));
+  if (top >= bottom) return;
+  const double dxdy = (x1 - x0) / (y1 - y0);
+  const double right_edge = width_;
+  for (auto row = static_cast<double>(static_cast<std::int64_t>(top)); row < bottom; row += 1.0) {
+    const double ya = std::max(row, top);
+    const double yb = std::min(row + 1.0, bottom);
+    if (yb <= ya) continue;
+    const double xa = std::clamp(x0 + (ya - y0) * dxdy, 0.0, right_edge);
+    const double xb = std::clamp(x0 + (yb - y0) * dxdy, 0.0, right_edge);
+    row_span(static_cast<std::size_t>(row), xa, xb, direction * (yb - ya));
+  }
+}
+
+// One edge piece inside a row: for every cell it crosses, the part of its height to the right of
+// it goes to that cell and the rest to the next one, so the running sum carries the full height to
+// every cell further right. The area to the right of a straight piece does not depend on its
+// direction, only the sign of the height does.
+void CoverageRaster::row_span(std::size_t row, double xa, double xb, double height) {
+  if (xa > xb) std::swap(xa, xb);
+  double* cells = cells_.data() + row * width_;
+  // Both ends lie in [0, width], where truncation is the floor.
+  const auto first = static_cast<double>(static_cast<std::int64_t>(xa));
+  const auto last = static_cast<double>(static_cast<std::int64_t>(xb));
+  if (first == last) {
+    const auto i = static_cast<std::size_t>(first);
+    const double inside = (xa + xb) * 0.5 - first;
+    cells[i] += height * (1.0 - inside);
+    cells[i + 1] += height * inside;
+    return;
+  }
+  const double per_x = height / (xb - xa);
+  double from = xa;
+  for (double column = first; column <= last; column += 1.0) {
+    const double to = std::min(column + 1.0, xb);
+    const double piece = (to - from) * per_x;
+    const double inside = (from + to) * 0.5 - column;
+    const auto i = static_cast<std::size_t>(column);
+    cells[i] += piece * (1.0 - inside);
+    cells[i + 1] += piece * inside;
+    from = to;
+  }
+}
+
+void CoverageRaster::quadratic(float x0, float y0, float cx, float cy, float x1, float y1) {
+  const double bend = 2.0 * length(double{x0} - 2.0 * cx + x1, double{y0} - 2.0 * cy + y1);
+  const int n = pieces_for(bend);
+  float px = x0, py = y0;
+  for (int k = 1; k < n; ++k) {
+    const double t = static_cast<double>(k) / n;
+    const double u = 1.0 - t;
+    const auto qx = static_cast<float>(u * u * x0 + 2.0 * u * t * cx + t * t * x1);
+    const auto qy = static_cast<float>(u * u * y0 + 2.0 * u * t * cy + t * t * y1);
+    line(px, py, qx, qy);
+    px = qx, py = qy;
+  }
+  // The last piece ends exactly on the end point, so the contour stays closed.
+  line(px, py, x1, y1);
+}
+
+void CoverageRaster::cubic(float x0, float y0, float c0x, float c0y, float c1x, float c1y, float x1, float y1) {
+  const double bend = 6.0 * std::max(length(double{x0} - 2.0 * c0x + c1x, double{y0} - 2.0 * c0y + c1y),
+                                     length(double{c0x} - 2.0 * c1x + x1, double{c0y} - 2.0 * c1y + y1));
+  const int n = pieces_for(bend);
+  float px = x0, py = y0;
+  for (int k = 1; k < n; ++k) {
+    const double t = static_cast<double>(k) / n;
+    const double u = 1.0 - t;
+    const double a = u * u * u, b = 3.0 * u * u * t, c = 3.0 * u * t * t, d = t * t * t;
+    const auto qx = static_cast<float>(a * x0 + b * c0x + c * c1x + d * x1);
+    const auto qy = static_cast<float>(a * y0 + b * c0y + c * c1y + d * y1);
+    line(px, py, qx, qy);
+    px = qx, py = qy;
+  }
+  line(px, py, x1, y1);
+}
+
+std::span<const double> CoverageRaster::accumulate() {
+  const std::size_t count = static_cast<std::size_t>(width_) * height_;
+  double sum = 0.0;
+  for (std::size_t i = 0; i < count; ++i) {
+    sum += cells_[i];
+    cells_[i] = snap(sum);
+  }
+  return {cells_.data(), count};
+}
+
+}  // namespace nesk::core

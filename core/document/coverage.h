@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace nesk::core {
+
+// Exact-area coverage of closed outlines over a grid of width x height cells, y growing downward.
+// Each edge records, per cell, the signed area it adds; the coverage of a cell is the running sum
+// of those records through the grid in row order. Overlapping contours of one winding add up, so
+// coverage may exceed 1 and callers clamp it.
+class CoverageRaster {
+ public:
+  // Starts an empty grid; the cell storage is kept between glyphs.
+  void reset(std::uint32_t width, std::uint32_t height);
+
+  // Edges in grid coordinates; every contour must end where it began.
+  void line(float x0, float y0, float x1, float y1);
+  void quadratic(float x0, float y0, float cx, float cy, float x1, float y1);
+  void cubic(float x0, float y0, float c0x, float c0y, float c1x, float c1y, float x1, float y1);
+
+  // Turns the recorded areas into signed coverage, row after row; call once per outline.
+  std::span<const double> accumulate();
+
+  std::uint32_t width() const { return width_; }
+  std::uint32_t height() const { return height_; }
+
+ private:
+  void row_span(std::size_t row, double xa, double xb, double height);
+
+  std::uint32_t width_ = 0;
+  std::uint32_t height_ = 0;
+  // width * height cells plus two: an edge on the right border writes just past its row.
+  std::vector<double> cells_;
+};
+
+}  // namespace nesk::core

@@ -1,0 +1,165 @@
+#include "core/document/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/document/coverage.h"
+#include "core/document/embedded_font.h"
+#include "core/unicode.h"
+
+namespace nesk::core {
+namespace {
+
+// Saturating float to i32 with NaN as 0. Private until the shared numeric helpers land.
+std::int32_t saturate_i32(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+// A glyph box beyond this many cells is not drawn: its grid would not fit in memory.
+constexpr std::int64_t kMaxGlyphCells = std::int64_t{1} << 26;
+
+struct TextScale {
+  float scale = 0;        // pixels per font unit, both directions
+  float line_height = 0;  // pixels from one baseline to the next
+  float ascent = 0;       // pixels from the box top to the first baseline
+};
+
+TextScale text_scale(const FontMetrics& m, float size) {
+  const float px = size * 1.25f;
+  TextScale t;
+  t.scale = px / static_cast<float>(m.ascent - m.descent);
+  t.line_height = static_cast<float>(m.line_gap) * t.scale + px;
+  t.ascent = static_cast<float>(m.ascent) * t.scale;
+  return t;
+}
+
+struct Target {
+  Bitmap& canvas;
+  IntRect canvas_origin;
+  IntRect clip;
+  std::uint8_t r, g, b;
+};
+
+void draw_glyph(const GlyphOutline& glyph, float s, float gx, float gy, const Target& target, CoverageRaster& raster) {
+  const float tx = std::trunc(gx);
+  const float ty = std::trunc(gy);
+  const float fx = gx - tx;
+  const float fy = gy - ty;
+  const std::int32_t left = saturate_i32(std::floor(fx + static_cast<float>(glyph.x_min) * s) + tx);
+  const std::int32_t top = saturate_i32(std::floor(fy - static_cast<float>(glyph.y_max) * s) + ty);
+  const std::int32_t right = saturate_i32(std::ceil(fx + static_cast<float>(glyph.x_max) * s) + tx);
+  const std::int32_t bottom = saturate_i32(std::ceil(fy - static_cast<float>(glyph.y_min) * s) + ty);
+  const std::int64_t columns = std::max<std::int64_t>(std::int64_t{right} - left, 0);
+  const std::int64_t rows = std::max<std::int64_t>(std::int64_t{bottom} - top, 0);
+  if (columns == 0 || rows == 0 || columns * rows > kMaxGlyphCells) return;
+
+  // Only cells inside both the clip and the canvas are written, so a careless caller cannot
+  // reach past the pixel buffer.
+  const IntRect& clip = target.clip;
+  const IntRect& origin = target.canvas_origin;
+  const std::int64_t x_from = std::max({std::int64_t{left}, std::int64_t{clip.x}, std::int64_t{origin.x}});
+  const std::int64_t x_to = std::min({std::int64_t{left} + columns, std::int64_t{clip.x} + clip.width,
+                                      std::int64_t{origin.x} + target.canvas.width});
+  const std::int64_t y_from = std::max({std::int64_t{top}, std::int64_t{clip.y}, std::int64_t{origin.y}});
+  const std::int64_t y_to = std::min({std::int64_t{top} + rows, std::int64_t{clip.y} + clip.height,
+                                      std::int64_t{origin.y} + target.canvas.height});
+  if (x_from >= x_to || y_from >= y_to) return;
+
+  raster.reset(static_cast<std::uint32_t>(columns), static_cast<std::uint32_t>(rows));
+  const float left_f = static_cast<float>(left);
+  const float top_f = static_cast<float>(top);
+  const auto map_x = [&](float u) { return u * s + gx - left_f; };
+  const auto map_y = [&](float v) { return gy - v * s - top_f; };
+  for (const OutlineSegment& e : glyph.segments) {
+    switch (e.kind) {
+      case OutlineSegment::Kind::line:
+        raster.line(map_x(e.x0), map_y(e.y0), map_x(e.x1), map_y(e.y1));
+        break;
+      case OutlineSegment::Kind::quadratic:
+        raster.quadratic(map_x(e.x0), map_y(e.y0), map_x(e.c0x), map_y(e.c0y), map_x(e.x1), map_y(e.y1));
+        break;
+      case OutlineSegment::Kind::cubic:
+        raster.cubic(map_x(e.x0), map_y(e.y0), map_x(e.c0x), map_y(e.c0y), map_x(e.c1x), map_y(e.c1y),
+                     map_x(e.x1), map_y(e.y1));
+        break;
+    }
+  }
+  const std::span<const double> coverage = raster.accumulate();
+
+  for (std::int64_t py = y_from; py < y_to; ++py) {
+    const double* cells = coverage.data() + (py - top) * columns;
+    std::uint8_t* pixels = target.canvas.pixels.data() + ((py - origin.y) * target.canvas.width) * 4;
+    for (std::int64_t px = x_from; px < x_to; ++px) {
+      // The value is never negative, so the conversion's truncation is the floor.
+      const auto alpha = static_cast<std::uint8_t>(std::min(255.0, std::max(0.0, std::fabs(cells[px - left]) * 255.0)));
+      if (alpha == 0) continue;
+      blend_pixel(pixels + (px - origin.x) * 4, target.r, target.g, target.b, alpha);
+    }
+  }
+}
+
+}  // namespace
+
+std::pair<float, float> measure_text(std::string_view utf8, float size) {
+  return measure_text(embedded_font(), utf8, size);
+}
+
+void draw_text(Bitmap& canvas, IntRect canvas_origin, IntRect clip, float x, float y, std::string_view text,
+               float size, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  draw_text(embedded_font(), canvas, canvas_origin, clip, x, y, text, size, r, g, b);
+}
+
+std::pair<float, float> measure_text(const Font* font, std::string_view utf8, float size) {
+  const std::u32string characters = to_scalars(utf8);
+  if (font == nullptr) return {static_cast<float>(characters.size()) * size, size};
+  const TextScale t = text_scale(font->metrics(), size);
+  float widest = 0.0f;
+  float line = 0.0f;
+  std::size_t lines = 1;
+  for (const char32_t c : characters) {
+    if (c == U'\n') {
+      widest = std::fmax(widest, line);
+      line = 0.0f;
+      ++lines;
+      continue;
+    }
+    line += static_cast<float>(font->advance(font->glyph_index(c))) * t.scale;
+  }
+  widest = std::fmax(widest, line);
+  return {std::ceil(widest) + 2.0f, std::ceil(t.line_height * static_cast<float>(lines)) + 2.0f};
+}
+
+void draw_text(const Font* font, Bitmap& canvas, IntRect canvas_origin, IntRect clip, float x, float y,
+               std::string_view text, float size, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  if (font == nullptr) return;
+  const TextScale t = text_scale(font->metrics(), size);
+  const Target target{canvas, canvas_origin, clip, r, g, b};
+  // Reused from glyph to glyph within this call; nothing survives the call.
+  CoverageRaster raster;
+  GlyphOutline outline;
+
+  const std::u32string characters = to_scalars(text);
+  std::size_t line = 0;
+  float pen = x;
+  int previous = -1;
+  for (const char32_t c : characters) {
+    if (c == U'\n') {
+      ++line;
+      pen = x;
+      previous = -1;
+      continue;
+    }
+    const float baseline = y + t.ascent + static_cast<float>(line) * t.line_height;
+    const int glyph = font->glyph_index(c);
+    if (previous >= 0) pen += static_cast<float>(font->kerning(previous, glyph)) * t.scale;
+    if (font->outline(glyph, outline)) draw_glyph(outline, t.scale, pen, baseline, target, raster);
+    pen += static_cast<float>(font->advance(glyph)) * t.scale;
+    previous = glyph;
+  }
+}
+
+}  // namespace nesk::core
