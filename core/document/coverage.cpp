@@ -12,14 +12,14 @@ namespace {
 // Curves become lines that stray at most this far (in cells) from the true curve: the chords cut
 // off under 0.003 of a cell per cell of edge, below one step of 8-bit alpha.
 constexpr double kFlatness = 1.0 / 256.0;
-constexpr int kMaxPieces = 1024;
+constexpr int kMaxChords = 1024;
 
-// Uniform pieces whose chords stay within kFlatness of a curve whose second derivative is at
-// most `bend` (the chord error of n pieces is at most bend / (8 n^2)).
-int pieces_for(double bend) {
+// Uniform chords that chords stay within kFlatness of a curve whose second derivative is at
+// most `bend` (the error of n chords is at most bend / (8 n^2)).
+int chords_for(double bend) {
   const double n = std::ceil(std::sqrt(bend / (8.0 * kFlatness)));
   if (!(n >= 1.0)) return 1;
-  return n > kMaxPieces ? kMaxPieces : static_cast<int>(n);
+  return n > kMaxChords ? kMaxChords : static_cast<int>(n);
 }
 
 // Rounding noise (far below 2^-20) must not turn a fully covered cell into 254 under the
@@ -66,9 +66,9 @@ void CoverageRaster::line(float fx0, float fy0, float fx1, float fy1) {
   }
 }
 
-// One edge piece inside a row: for every cell it crosses, the part of its height to the right of
+// One edge segment inside a row: for every cell it crosses, the share of its height to the right of
 // it goes to that cell and the rest to the next one, so the running sum carries the full height to
-// every cell further right. The area to the right of a straight piece does not depend on its
+// every cell further right. The area to the right of a straight segment does not depend on its
 // direction, only the sign of the height does.
 void CoverageRaster::row_span(std::size_t row, double xa, double xb, double height) {
   if (xa > xb) std::swap(xa, xb);
@@ -87,18 +87,18 @@ void CoverageRaster::row_span(std::size_t row, double xa, double xb, double heig
   double from = xa;
   for (double column = first; column <= last; column += 1.0) {
     const double to = std::min(column + 1.0, xb);
-    const double piece = (to - from) * per_x;
+    const double share = (to - from) * per_x;
     const double inside = (from + to) * 0.5 - column;
     const auto i = static_cast<std::size_t>(column);
-    cells[i] += piece * (1.0 - inside);
-    cells[i + 1] += piece * inside;
+    cells[i] += share * (1.0 - inside);
+    cells[i + 1] += share * inside;
     from = to;
   }
 }
 
 void CoverageRaster::quadratic(float x0, float y0, float cx, float cy, float x1, float y1) {
   const double bend = 2.0 * length(double{x0} - 2.0 * cx + x1, double{y0} - 2.0 * cy + y1);
-  const int n = pieces_for(bend);
+  const int n = chords_for(bend);
   float px = x0, py = y0;
   for (int k = 1; k < n; ++k) {
     const double t = static_cast<double>(k) / n;
@@ -108,14 +108,14 @@ void CoverageRaster::quadratic(float x0, float y0, float cx, float cy, float x1,
     line(px, py, qx, qy);
     px = qx, py = qy;
   }
-  // The last piece ends exactly on the end point, so the contour stays closed.
+  // The last chord ends exactly on the end point, so the contour stays closed.
   line(px, py, x1, y1);
 }
 
 void CoverageRaster::cubic(float x0, float y0, float c0x, float c0y, float c1x, float c1y, float x1, float y1) {
   const double bend = 6.0 * std::max(length(double{x0} - 2.0 * c0x + c1x, double{y0} - 2.0 * c0y + c1y),
                                      length(double{c0x} - 2.0 * c1x + x1, double{c0y} - 2.0 * c1y + y1));
-  const int n = pieces_for(bend);
+  const int n = chords_for(bend);
   float px = x0, py = y0;
   for (int k = 1; k < n; ++k) {
     const double t = static_cast<double>(k) / n;

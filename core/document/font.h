@@ -16,7 +16,7 @@ struct FontMetrics {
   int line_gap = 0;
 };
 
-// One piece of a glyph outline in font units, y growing upward. A line uses the two end points,
+// One segment of a glyph outline in font units, y growing upward. A line uses the two end points,
 // a quadratic curve adds (c0x, c0y), a cubic curve adds both control points.
 struct OutlineSegment {
   enum class Kind : std::uint8_t { line, quadratic, cubic };

@@ -33,7 +33,7 @@ const std::uint8_t* pixel(const Bitmap& b, std::uint32_t x, std::uint32_t y) {
 
 IntRect whole(const Bitmap& b) { return IntRect{0, 0, b.width, b.height}; }
 
-// Signed area enclosed by a glyph's outline in font units (Green's theorem; a quadratic piece adds
+// Signed area enclosed by a glyph's outline in font units (Green's theorem; a quadratic segment adds
 // two thirds of its control triangle to its chord's share).
 double outline_area(const GlyphOutline& glyph) {
   double area = 0;
