@@ -8,6 +8,7 @@
 
 #include "core/document/embedded_font.h"
 #include "core/document/text.h"
+#include "timing.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ constexpr const char* kParagraph =
 
 std::size_t glyph_count(const std::string& text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c != '\n'; }));
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 void run(float size, int runs) {
@@ -52,7 +47,7 @@ void run(float size, int runs) {
     rates.push_back(static_cast<double>(glyphs) / elapsed.count());
   }
   std::printf("text_bench: size %2.0f: %10.0f glyphs/s (median of %d runs, %zu glyphs per paragraph)\n", size,
-              median(rates), runs, glyph_count(text));
+              nesk::bench::median(rates), runs, glyph_count(text));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 // Written by hand: no encoder at hand offers 4:4:4 sampling with the standard tables scaled by
 // the usual quality rule, which is what saved screenshots must look like.
@@ -132,39 +131,54 @@ void write_huffman_table(BitWriter& out, std::uint8_t class_and_id, const Huffma
   for (std::uint8_t symbol : spec.symbols) out.byte(symbol);
 }
 
-// Separable DCT-II with a precomputed cosine matrix; scale 1/4 * C(u) * C(v) folded in.
-class Dct {
- public:
-  Dct() {
-    for (int u = 0; u < 8; ++u) {
-      const double c = u == 0 ? std::numbers::sqrt2 / 2 : 1.0;
-      for (int x = 0; x < 8; ++x) {
-        matrix_[u * 8 + x] = static_cast<float>(0.5 * c * std::cos((2 * x + 1) * u * std::numbers::pi / 16));
-      }
+// The scaled forward DCT of Arai, Agui and Nakajima on one line of 8 samples: 5 multiplications
+// instead of 64. Output k carries the extra factor kAanScale[k] * sqrt(8) (times 8 for a 2D
+// block), which the quantisation divisors absorb.
+constexpr std::array<double, 8> kAanScale = {1.0,         1.387039845, 1.306562965, 1.175875602,
+                                             1.0,         0.785694958, 0.541196100, 0.275899379};
+
+void aan_line(float* d, std::size_t step) {
+  float* p[8];
+  for (std::size_t i = 0; i < 8; ++i) p[i] = d + i * step;
+  const float t0 = *p[0] + *p[7], t7 = *p[0] - *p[7];
+  const float t1 = *p[1] + *p[6], t6 = *p[1] - *p[6];
+  const float t2 = *p[2] + *p[5], t5 = *p[2] - *p[5];
+  const float t3 = *p[3] + *p[4], t4 = *p[3] - *p[4];
+
+  const float e10 = t0 + t3, e13 = t0 - t3, e11 = t1 + t2, e12 = t1 - t2;
+  *p[0] = e10 + e11;
+  *p[4] = e10 - e11;
+  const float z1 = (e12 + e13) * 0.707106781f;
+  *p[2] = e13 + z1;
+  *p[6] = e13 - z1;
+
+  const float o10 = t4 + t5, o11 = t5 + t6, o12 = t6 + t7;
+  const float z5 = (o10 - o12) * 0.382683433f;
+  const float z2 = 0.541196100f * o10 + z5;
+  const float z4 = 1.306562965f * o12 + z5;
+  const float z3 = o11 * 0.707106781f;
+  const float z11 = t7 + z3, z13 = t7 - z3;
+  *p[5] = z13 + z2;
+  *p[3] = z13 - z2;
+  *p[1] = z11 + z4;
+  *p[7] = z11 - z4;
+}
+
+void forward_dct(float* block) {
+  for (std::size_t row = 0; row < 8; ++row) aan_line(block + row * 8, 1);
+  for (std::size_t column = 0; column < 8; ++column) aan_line(block + column, 8);
+}
+
+// Reciprocals of the quantisation steps with the transform's scale folded in, in natural order.
+std::array<float, 64> quantisation_factors(const std::array<std::uint8_t, 64>& table) {
+  std::array<float, 64> factors{};
+  for (std::size_t v = 0; v < 8; ++v) {
+    for (std::size_t u = 0; u < 8; ++u) {
+      factors[v * 8 + u] = static_cast<float>(1.0 / (table[v * 8 + u] * kAanScale[u] * kAanScale[v] * 8.0));
     }
   }
-
-  void transform(const float* in, float* out) const {
-    float rows[64];
-    for (int y = 0; y < 8; ++y) {
-      for (int u = 0; u < 8; ++u) {
-        float sum = 0;
-        for (int x = 0; x < 8; ++x) sum += matrix_[u * 8 + x] * in[y * 8 + x];
-        rows[y * 8 + u] = sum;
-      }
-    }
-    for (int u = 0; u < 8; ++u) {
-      for (int v = 0; v < 8; ++v) {
-        float sum = 0;
-        for (int y = 0; y < 8; ++y) sum += matrix_[v * 8 + y] * rows[y * 8 + u];
-        out[v * 8 + u] = sum;
-      }
-    }
-  }
-
- private:
-  float matrix_[64];
-};
+  return factors;
+}
 
 int magnitude_bits(int value) {
   unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);
@@ -177,19 +191,20 @@ int magnitude_bits(int value) {
 }
 
 struct Component {
-  const std::array<std::uint8_t, 64>* table;
+  const std::array<float, 64>* factors;
   const std::array<Code, 256>* dc;
   const std::array<Code, 256>* ac;
   int previous_dc = 0;
 };
 
-void encode_block(BitWriter& out, const Dct& dct, const float* samples, Component& component) {
-  float coefficients[64];
-  dct.transform(samples, coefficients);
+void encode_block(BitWriter& out, float* samples, Component& component) {
+  forward_dct(samples);
   int quantised[64];
   for (int i = 0; i < 64; ++i) {
     const int natural = kZigzag[i];
-    quantised[i] = static_cast<int>(std::round(coefficients[natural] / (*component.table)[natural]));
+    // Half away from zero without a library call per coefficient.
+    const float scaled = samples[natural] * (*component.factors)[natural];
+    quantised[i] = static_cast<int>(scaled + (scaled < 0 ? -0.5f : 0.5f));
   }
   const int diff = quantised[0] - component.previous_dc;
   component.previous_dc = quantised[0];
@@ -243,7 +258,8 @@ Status encode_jpeg(const Bitmap& bitmap, std::uint8_t quality, ByteSink& sink) {
   static const auto ac_luminance = build_codes(kAcLuminance);
   static const auto dc_chrominance = build_codes(kDcChrominance);
   static const auto ac_chrominance = build_codes(kAcChrominance);
-  static const Dct dct;
+  const auto luminance_factors = quantisation_factors(luminance);
+  const auto chrominance_factors = quantisation_factors(chrominance);
 
   BitWriter out(sink);
   out.bytes({0xFF, 0xD8});                                                            // SOI
@@ -269,9 +285,9 @@ Status encode_jpeg(const Bitmap& bitmap, std::uint8_t quality, ByteSink& sink) {
   out.bytes({0xFF, 0xDA, 0, 12, 3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0});
 
   const std::vector<std::uint8_t> rgb = flatten_on_white(bitmap);
-  Component components[3] = {{&luminance, &dc_luminance, &ac_luminance},
-                             {&chrominance, &dc_chrominance, &ac_chrominance},
-                             {&chrominance, &dc_chrominance, &ac_chrominance}};
+  Component components[3] = {{&luminance_factors, &dc_luminance, &ac_luminance},
+                             {&chrominance_factors, &dc_chrominance, &ac_chrominance},
+                             {&chrominance_factors, &dc_chrominance, &ac_chrominance}};
   const std::uint32_t width = bitmap.width, height = bitmap.height;
   float planes[3][64];
   for (std::uint32_t by = 0; by < height; by += 8) {
@@ -288,7 +304,7 @@ Status encode_jpeg(const Bitmap& bitmap, std::uint8_t quality, ByteSink& sink) {
           planes[2][y * 8 + x] = 0.5f * r - 0.418688f * g - 0.081312f * b;
         }
       }
-      for (int c = 0; c < 3; ++c) encode_block(out, dct, planes[c], components[c]);
+      for (int c = 0; c < 3; ++c) encode_block(out, planes[c], components[c]);
       if (Status s = out.flush_if_full(); !s) return s;
     }
   }

@@ -38,37 +38,42 @@ int paeth(int a, int b, int c) {
 }
 
 // Filters one row five ways and keeps the one with the smallest sum of absolute signed bytes,
-// the usual heuristic for picking a filter per row.
+// the usual heuristic for picking a filter per row. Each filter has its own loop so the
+// compiler can keep the inner loops branch-free.
+template <class Predict>
+unsigned long filter_with(const std::uint8_t* row, const std::uint8_t* above, size_t length, std::uint8_t* out,
+                          Predict predict) {
+  constexpr size_t bpp = 4;
+  unsigned long sum = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const int a = i >= bpp ? row[i - bpp] : 0;
+    const int b = above[i];
+    const int c = i >= bpp ? above[i - bpp] : 0;
+    const auto value = static_cast<std::uint8_t>(row[i] - predict(a, b, c));
+    out[i] = value;
+    sum += value < 128 ? value : 256u - value;
+  }
+  return sum;
+}
+
 void filter_row(const std::uint8_t* row, const std::uint8_t* above, size_t length,
                 std::array<std::vector<std::uint8_t>, 5>& candidates, std::vector<std::uint8_t>& out) {
-  constexpr size_t bpp = 4;
-  size_t best = 0;
-  unsigned long best_sum = ~0ul;
-  for (size_t type = 0; type < 5; ++type) {
-    std::vector<std::uint8_t>& filtered = candidates[type];
-    filtered[0] = static_cast<std::uint8_t>(type);
-    unsigned long sum = 0;
-    for (size_t i = 0; i < length; ++i) {
-      const int a = i >= bpp ? row[i - bpp] : 0;
-      const int b = above ? above[i] : 0;
-      const int c = i >= bpp && above ? above[i - bpp] : 0;
-      int predicted = 0;
-      switch (type) {
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = (a + b) / 2; break;
-        case 4: predicted = paeth(a, b, c); break;
-        default: break;
-      }
-      const auto value = static_cast<std::uint8_t>(row[i] - predicted);
-      filtered[i + 1] = value;
-      sum += value < 128 ? value : 256 - value;
-    }
-    if (sum < best_sum) {
-      best_sum = sum;
-      best = type;
-    }
+  std::vector<std::uint8_t> no_row_above;
+  if (above == nullptr) {
+    no_row_above.assign(length, 0);
+    above = no_row_above.data();
   }
+  unsigned long sums[5];
+  sums[0] = filter_with(row, above, length, candidates[0].data() + 1, [](int, int, int) { return 0; });
+  sums[1] = filter_with(row, above, length, candidates[1].data() + 1, [](int a, int, int) { return a; });
+  sums[2] = filter_with(row, above, length, candidates[2].data() + 1, [](int, int b, int) { return b; });
+  sums[3] = filter_with(row, above, length, candidates[3].data() + 1, [](int a, int b, int) { return (a + b) / 2; });
+  sums[4] = filter_with(row, above, length, candidates[4].data() + 1, paeth);
+  size_t best = 0;
+  for (size_t type = 1; type < 5; ++type) {
+    if (sums[type] < sums[best]) best = type;
+  }
+  candidates[best][0] = static_cast<std::uint8_t>(best);
   out.swap(candidates[best]);
 }
 
