@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/document/numeric.h"
 #include "core/file_system.h"
 
 namespace nesk::core {
@@ -36,7 +37,7 @@ std::uint8_t effective_glass_blur(const Settings& settings) {
   blur = blur + 1.0f;
   blur = blur * 100.0f;
   blur = blur / 22.0f;
-  const float rounded = std::clamp(std::round(blur), 0.0f, 255.0f);
+  const float rounded = std::clamp(round_half_away(blur), 0.0f, 255.0f);
   return static_cast<std::uint8_t>(std::min(static_cast<int>(rounded), 100));
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/document/numeric.h"
+
 namespace nesk::core {
 namespace {
 
@@ -47,7 +49,7 @@ std::array<int, 3> box_blur_widths(float sigma) {
   int lower = static_cast<int>(std::floor(ideal));
   if (lower % 2 == 0) --lower;
   const float m_ideal = n * (lower + 3) / 4.0f - 3.0f * sigma * sigma / (lower + 1);
-  const int m = static_cast<int>(std::round(m_ideal));
+  const int m = static_cast<int>(round_half_away(m_ideal));
   std::array<int, 3> widths{};
   for (int i = 0; i < n; ++i) widths[i] = i < m ? lower : lower + 2;
   return widths;

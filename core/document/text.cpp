@@ -2,22 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/document/coverage.h"
 #include "core/document/embedded_font.h"
+#include "core/document/numeric.h"
 #include "core/unicode.h"
 
 namespace nesk::core {
 namespace {
-
-// Saturating float to i32 with NaN as 0. Private until the shared numeric helpers land.
-std::int32_t saturate_i32(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-  if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
 
 // A glyph box beyond this many cells is not drawn: its grid would not fit in memory.
 constexpr std::int64_t kMaxGlyphCells = std::int64_t{1} << 26;
@@ -49,10 +41,10 @@ void draw_glyph(const GlyphOutline& glyph, float s, float gx, float gy, const Ta
   const float ty = std::trunc(gy);
   const float fx = gx - tx;
   const float fy = gy - ty;
-  const std::int32_t left = saturate_i32(std::floor(fx + static_cast<float>(glyph.x_min) * s) + tx);
-  const std::int32_t top = saturate_i32(std::floor(fy - static_cast<float>(glyph.y_max) * s) + ty);
-  const std::int32_t right = saturate_i32(std::ceil(fx + static_cast<float>(glyph.x_max) * s) + tx);
-  const std::int32_t bottom = saturate_i32(std::ceil(fy - static_cast<float>(glyph.y_min) * s) + ty);
+  const std::int32_t left = to_i32_saturating(std::floor(fx + static_cast<float>(glyph.x_min) * s) + tx);
+  const std::int32_t top = to_i32_saturating(std::floor(fy - static_cast<float>(glyph.y_max) * s) + ty);
+  const std::int32_t right = to_i32_saturating(std::ceil(fx + static_cast<float>(glyph.x_max) * s) + tx);
+  const std::int32_t bottom = to_i32_saturating(std::ceil(fy - static_cast<float>(glyph.y_min) * s) + ty);
   const std::int64_t columns = std::max<std::int64_t>(std::int64_t{right} - left, 0);
   const std::int64_t rows = std::max<std::int64_t>(std::int64_t{bottom} - top, 0);
   if (columns == 0 || rows == 0 || columns * rows > kMaxGlyphCells) return;
