@@ -1,0 +1,142 @@
+#include "core/document/render.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/document/shape_painting.h"
+#include "core/document/text.h"
+#include "support/document_print.h"
+#include "support/pictures.h"
+
+namespace nesk::core {
+namespace {
+
+Annotation box(Tool kind, float x0, float y0, float x1, float y1, float size) {
+  Annotation a = new_annotation(kind, x0, y0, size, Rgb{200, 40, 10});
+  a.x1 = x1;
+  a.y1 = y1;
+  return a;
+}
+
+class Render : public ::testing::Test {
+ protected:
+  Render() {
+    document.image = std::make_shared<const Bitmap>(testing::noisy_picture(300, 200));
+    document.crop = {0, 0, 300, 200};
+  }
+
+  // The same area rendered as tiles of `tile` pixels, put back together.
+  Bitmap render_tiled(IntRect area, std::uint32_t tile) const {
+    Bitmap whole{area.width, area.height, std::vector<std::uint8_t>(std::size_t{area.width} * area.height * 4)};
+    for (std::uint32_t ty = 0; ty < area.height; ty += tile) {
+      for (std::uint32_t tx = 0; tx < area.width; tx += tile) {
+        const IntRect part{area.x + std::int32_t(tx), area.y + std::int32_t(ty), std::min(tile, area.width - tx),
+                           std::min(tile, area.height - ty)};
+        const Bitmap piece = render_region(document, part);
+        for (std::uint32_t y = 0; y < piece.height; ++y) {
+          std::copy_n(piece.pixels.data() + std::size_t{y} * piece.width * 4, piece.width * 4,
+                      whole.pixels.data() + ((ty + y) * std::size_t{area.width} + tx) * 4);
+        }
+      }
+    }
+    return whole;
+  }
+
+  const std::uint8_t* pixel(const Bitmap& bitmap, std::uint32_t x, std::uint32_t y) const {
+    return &bitmap.pixels[(std::size_t{y} * bitmap.width + x) * 4];
+  }
+  const std::uint8_t* image_pixel(std::uint32_t x, std::uint32_t y) const { return pixel(*document.image, x, y); }
+
+  Document document;
+};
+
+TEST_F(Render, AreaIsCutToTheImage) {
+  EXPECT_EQ(render_region(document, {400, 10, 20, 20}).width, 0u);
+  EXPECT_TRUE(render_region(document, {-50, -50, 40, 40}).pixels.empty());
+  const Bitmap part = render_region(document, {290, 190, 50, 50});
+  EXPECT_EQ(part.width, 10u);
+  EXPECT_EQ(part.height, 10u);
+  EXPECT_TRUE(std::equal(pixel(part, 0, 0), pixel(part, 0, 0) + 4, image_pixel(290, 190)));
+}
+
+TEST_F(Render, TilesMatchTheWholePicture) {
+  document.annotations = {box(Tool::Blur, 20, 20, 180, 150, 12), box(Tool::Pixelate, 150, 60, 280, 190, 9),
+                          box(Tool::Blur, 100, 30, 220, 120, 5)};
+  Annotation text = new_annotation(Tool::Text, 40, 100, 24, Rgb{10, 10, 240});
+  text.text = "Tiles\nagree";
+  document.annotations.push_back(text);
+  const IntRect all{0, 0, 300, 200};
+  const Bitmap whole = render_region(document, all);
+  EXPECT_EQ(render_tiled(all, 64), whole);
+  EXPECT_EQ(render_tiled(all, 37), whole);
+}
+
+TEST_F(Render, TileMeetingOnlyTheUpperFilterStillBlursWhatItReads) {
+  // The pixelation covers the blur's right edge; a tile of the pixelation's right part must see
+  // the blurred pixels that its blocks average.
+  document.annotations = {box(Tool::Blur, 10, 10, 150, 150, 20), box(Tool::Pixelate, 120, 20, 290, 140, 30)};
+  const Bitmap whole = render_region(document, document.crop);
+  const IntRect tile{200, 40, 60, 60};
+  const Bitmap part = render_region(document, tile);
+  for (std::uint32_t y = 0; y < tile.height; ++y) {
+    for (std::uint32_t x = 0; x < tile.width; ++x) {
+      ASSERT_TRUE(std::equal(pixel(part, x, y), pixel(part, x, y) + 4, pixel(whole, 200 + x, 40 + y))) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(Render, NothingIsPaintedOutsideTheCrop) {
+  document.crop = {50, 50, 100, 100};
+  document.annotations = {box(Tool::Pixelate, 0, 0, 120, 120, 16)};
+  const Bitmap whole = render_region(document, {0, 0, 300, 200});
+  EXPECT_TRUE(std::equal(pixel(whole, 49, 60), pixel(whole, 49, 60) + 4, image_pixel(49, 60)));
+  EXPECT_TRUE(std::equal(pixel(whole, 60, 49), pixel(whole, 60, 49) + 4, image_pixel(60, 49)));
+  EXPECT_FALSE(std::equal(pixel(whole, 60, 60), pixel(whole, 60, 60) + 4, image_pixel(60, 60)));
+  EXPECT_EQ(render_cropped(document).width, 100u);
+}
+
+TEST_F(Render, PixelateGridFollowsTheAnnotation) {
+  document.annotations = {box(Tool::Pixelate, 40, 40, 120, 120, 10)};
+  const Bitmap before = render_cropped(document);
+  // Blocks of 10 anchored at the annotation's corner: 40..49 is one block.
+  EXPECT_TRUE(std::equal(pixel(before, 40, 40), pixel(before, 40, 40) + 4, pixel(before, 49, 49)));
+  EXPECT_FALSE(std::equal(pixel(before, 49, 49), pixel(before, 49, 49) + 4, pixel(before, 50, 50)));
+  document.annotations = {box(Tool::Pixelate, 43, 40, 123, 120, 10)};
+  const Bitmap moved = render_cropped(document);
+  EXPECT_TRUE(std::equal(pixel(moved, 43, 40), pixel(moved, 43, 40) + 4, pixel(moved, 52, 49)));
+}
+
+TEST_F(Render, FilterSizesAreClamped) {
+  const struct {
+    Tool kind;
+    float size;
+    float same_as;
+  } cases[] = {{Tool::Blur, 0.2f, 1}, {Tool::Blur, 500, 40}, {Tool::Pixelate, 1, 2},
+               {Tool::Pixelate, 150, 96}, {Tool::Pixelate, 2.5f, 3}};
+  for (const auto& c : cases) {
+    document.annotations = {box(c.kind, 10, 10, 290, 190, c.size)};
+    const Bitmap got = render_cropped(document);
+    document.annotations = {box(c.kind, 10, 10, 290, 190, c.same_as)};
+    EXPECT_EQ(got, render_cropped(document)) << c.size;
+  }
+}
+
+TEST_F(Render, TextIsDrawnIntoTheCanvas) {
+  Annotation text = new_annotation(Tool::Text, 20.5f, 30, 18, Rgb{0, 0, 0});
+  text.text = "nesk";
+  document.annotations = {text};
+  Bitmap expected = *document.image;
+  draw_text(expected, {0, 0, 300, 200}, {0, 0, 300, 200}, 20.5f, 30, "nesk", 18, 0, 0, 0);
+  EXPECT_EQ(render_cropped(document), expected);
+}
+
+TEST(StepNumber, NumberColourByLuminance) {
+  EXPECT_EQ(step_number_color({255, 255, 0}), (Rgb{13, 22, 32}));
+  EXPECT_EQ(step_number_color({255, 0, 0}), (Rgb{255, 255, 255}));
+  EXPECT_EQ(step_number_color({156, 156, 156}), (Rgb{13, 22, 32})) << "exactly 156000 is dark";
+  EXPECT_EQ(step_number_color({155, 156, 156}), (Rgb{255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace nesk::core
