@@ -1,0 +1,86 @@
+// render_region of one 256 x 256 tile under a blur of size 40 and under a pixelation, and of a
+// whole 3840 x 2160 picture with 20 mixed annotations; each beside a plain copy of the same pixels.
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/document/render.h"
+#include "timing.h"
+
+namespace {
+
+using namespace nesk::core;
+
+Bitmap desktop(std::uint32_t width, std::uint32_t height) {
+  Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+  std::uint32_t state = 99;
+  for (std::size_t i = 0; i < bitmap.pixels.size(); i += 4) {
+    state = state * 1664525u + 1013904223u;
+    bitmap.pixels[i] = static_cast<std::uint8_t>(state >> 24);
+    bitmap.pixels[i + 1] = static_cast<std::uint8_t>(i / 4 % width);
+    bitmap.pixels[i + 2] = static_cast<std::uint8_t>(i / 4 / width);
+    bitmap.pixels[i + 3] = 255;
+  }
+  return bitmap;
+}
+
+Annotation mark(Tool kind, float x0, float y0, float x1, float y1, float size) {
+  Annotation a = new_annotation(kind, x0, y0, size, Rgb{230, 60, 40});
+  a.x1 = x1;
+  a.y1 = y1;
+  return a;
+}
+
+Bitmap plain_copy(const Bitmap& image, IntRect area) {
+  Bitmap out{area.width, area.height, std::vector<std::uint8_t>(std::size_t{area.width} * area.height * 4)};
+  for (std::uint32_t y = 0; y < area.height; ++y) {
+    const std::uint8_t* from = image.pixels.data() + ((static_cast<std::size_t>(area.y) + y) * image.width + static_cast<std::size_t>(area.x)) * 4;
+    std::copy_n(from, std::size_t{area.width} * 4, out.pixels.data() + std::size_t{y} * area.width * 4);
+  }
+  return out;
+}
+
+void report(const char* name, const Document& document, IntRect area, int runs) {
+  std::size_t sink = 0;
+  const double rendered = nesk::bench::median_seconds(runs, [&] { sink += render_region(document, area).pixels.size(); });
+  const double copied = nesk::bench::median_seconds(runs, [&] { sink += plain_copy(*document.image, area).pixels.size(); });
+  std::printf("render_bench: %-34s %9.3f ms | plain copy %7.3f ms | ratio %6.1f%s\n", name, rendered * 1e3,
+              copied * 1e3, rendered / copied, sink == 0 ? " (empty)" : "");
+}
+
+}  // namespace
+
+int main() {
+  Document document;
+  document.image = std::make_shared<const Bitmap>(desktop(3840, 2160));
+  document.crop = {0, 0, 3840, 2160};
+  const IntRect tile{1024, 768, 256, 256};
+
+  document.annotations = {mark(Tool::Blur, 800, 600, 1600, 1200, 40)};
+  report("256 x 256 tile under blur 40", document, tile, 15);
+
+  document.annotations = {mark(Tool::Pixelate, 800, 600, 1600, 1200, 16)};
+  report("256 x 256 tile under pixelation 16", document, tile, 15);
+
+  document.annotations.clear();
+  const Tool kinds[] = {Tool::Rectangle, Tool::Ellipse, Tool::Line, Tool::Arrow, Tool::Blur,
+                        Tool::Pixelate,  Tool::Text,    Tool::StepNumber, Tool::Brush, Tool::Highlighter};
+  for (int i = 0; i < 20; ++i) {
+    const float x = 150.0f + 180.0f * i, y = 200.0f + 80.0f * (i % 7);
+    Annotation a = mark(kinds[i % 10], x, y, x + 300, y + 220, i % 10 == 4 ? 12.0f : 6.0f);
+    if (a.kind == Tool::Text) {
+      a.size = 28;
+      a.text = "Release notes\nsecond line";
+    }
+    if (a.kind == Tool::StepNumber) a.size = 36;
+    if (a.kind == Tool::Brush || a.kind == Tool::Highlighter) {
+      auto& points = a.points.edit();
+      for (int k = 1; k < 200; ++k) points.push_back({x + k * 1.5f, y + 40 * std::sin(k * 0.1f)});
+    }
+    document.annotations.push_back(a);
+  }
+  report("3840 x 2160 with 20 annotations", document, document.crop, 5);
+  return 0;
+}
