@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "studio/capture_com_object.h"
+#include "studio/desktop_capture.h"
+#include "support/painted_window.h"
+
+// The real road on this machine's display. Under Wine the capture classes are not registered, so
+// this runs through the stand-in capture layer; on Windows it runs through the real service.
+namespace nesk::studio {
+namespace {
+
+constexpr RECT PAINTED{301, 211, 301 + 257, 211 + 143};
+constexpr std::uint8_t RED = 12, GREEN = 200, BLUE = 34;
+
+// Pixels of `image` inside `rect` (image coordinates) that are not the painted colour.
+int mismatches(const core::Bitmap& image, const RECT& rect) {
+  int wrong = 0;
+  for (LONG y = rect.top; y < rect.bottom; ++y) {
+    for (LONG x = rect.left; x < rect.right; ++x) {
+      const std::uint8_t* pixel = image.pixels.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
+      const std::uint8_t expected[4] = {RED, GREEN, BLUE, 255};
+      if (std::memcmp(pixel, expected, 4) != 0) ++wrong;
+    }
+  }
+  return wrong;
+}
+
+TEST(DesktopCaptureOnDisplay, PictureShowsWhatAWindowPainted) {
+  const std::int64_t alive_before = live_capture_objects().load();
+  {
+    testing::PaintedWindow window(PAINTED, RGB(RED, GREEN, BLUE));
+    core::Result<DesktopCapture> capture = capture_desktop(false);
+    ASSERT_TRUE(capture.ok()) << capture.error().full_text();
+    const DesktopCapture& desktop = capture.value();
+    ASSERT_FALSE(desktop.monitors.empty());
+    ASSERT_TRUE(desktop.image);
+    EXPECT_EQ(desktop.image->width, desktop.width);
+    EXPECT_EQ(desktop.image->height, desktop.height);
+    const RECT inside{PAINTED.left - desktop.origin_x, PAINTED.top - desktop.origin_y,
+                      PAINTED.right - desktop.origin_x, PAINTED.bottom - desktop.origin_y};
+    EXPECT_EQ(mismatches(*desktop.image, inside), 0);
+    // The studio's own windows are never offered for picking.
+    for (const WindowInfo& listed : desktop.windows) EXPECT_NE(listed.handle, window.handle());
+  }
+  EXPECT_EQ(live_capture_objects().load(), alive_before);
+}
+
+TEST(DesktopCaptureOnDisplay, WindowGrabShowsItsPicture) {
+  const std::int64_t alive_before = live_capture_objects().load();
+  {
+    testing::PaintedWindow window(PAINTED, RGB(RED, GREEN, BLUE));
+    core::Result<core::Bitmap> picture = capture_window(window.handle(), true);
+    ASSERT_TRUE(picture.ok()) << picture.error().full_text();
+    EXPECT_EQ(picture.value().width, static_cast<std::uint32_t>(PAINTED.right - PAINTED.left));
+    EXPECT_EQ(picture.value().height, static_cast<std::uint32_t>(PAINTED.bottom - PAINTED.top));
+    // The cursor may be drawn in somewhere: most of the picture is the painted colour.
+    const RECT all{0, 0, PAINTED.right - PAINTED.left, PAINTED.bottom - PAINTED.top};
+    EXPECT_LT(mismatches(picture.value(), all), 32 * 32);
+  }
+  EXPECT_EQ(live_capture_objects().load(), alive_before);
+}
+
+}  // namespace
+}  // namespace nesk::studio
