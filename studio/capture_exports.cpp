@@ -8,7 +8,8 @@ namespace nesk::studio {
 
 core::Result<void*> find_export(const wchar_t* dll, const char* name) {
   // System DLLs only: never from the program's own folder.
-  HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  HMODULE module = GetModuleHandleW(dll);
+  if (module == nullptr) module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (module == nullptr) {
     core::Error error = core::last_os_error();
     return core::Error{core::utf8_lossy(dll) + " not available", {error.message}};

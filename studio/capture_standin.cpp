@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "studio/capture_com_object.h"
@@ -242,7 +243,8 @@ class StandinFramePool final : public ComObject<IDirect3D11CaptureFramePool, ICl
       buffered_ = ComPtr<IDirect3D11CaptureFrame>::adopt(new StandinFrame(std::move(texture), content));
       handler = handler_;
     }
-    if (handler) handler->Invoke(this, nullptr);
+    // Like the real free-threaded pool: the event arrives on another thread.
+    if (handler) std::thread([&] { handler->Invoke(this, nullptr); }).join();
     return S_OK;
   }
 

@@ -10,12 +10,17 @@ namespace {
 void draw_cursor(HDC target, const RECT& rect) {
   CURSORINFO info{};
   info.cbSize = sizeof info;
-  if (!GetCursorInfo(&info) || (info.flags & CURSOR_SHOWING) == 0 || info.hCursor == nullptr) return;
+  if (!GetCursorInfo(&info) || (info.flags & CURSOR_SHOWING) == 0) return;
+  HCURSOR shape = info.hCursor;
   ICONINFO icon{};
-  if (!GetIconInfo(info.hCursor, &icon)) return;
+  if (shape == nullptr || !GetIconInfo(shape, &icon)) {
+    // Wine reports no shape while no window of the foreground thread set one, or another
+    // process's handle that this one cannot draw: the standard arrow stands in for it.
+    shape = LoadCursorW(nullptr, IDC_ARROW);
+    if (shape == nullptr || !GetIconInfo(shape, &icon)) return;
+  }
   DrawIconEx(target, info.ptScreenPos.x - rect.left - static_cast<int>(icon.xHotspot),
-             info.ptScreenPos.y - rect.top - static_cast<int>(icon.yHotspot), info.hCursor, 0, 0, 0, nullptr,
-             DI_NORMAL);
+             info.ptScreenPos.y - rect.top - static_cast<int>(icon.yHotspot), shape, 0, 0, 0, nullptr, DI_NORMAL);
   if (icon.hbmMask != nullptr) DeleteObject(icon.hbmMask);
   if (icon.hbmColor != nullptr) DeleteObject(icon.hbmColor);
 }

@@ -1,5 +1,7 @@
 #include "studio/desktop_capture.h"
 
+#include <exception>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,22 @@ core::Result<ComPtr<IGraphicsCaptureItem>> checked_item(HRESULT result, ComPtr<I
   if (FAILED(result)) return hresult_error(result);
   if (!item) return core::Error{"Capture item missing", {}};
   return item;
+}
+
+// A picture of transparent black pixels (all four bytes 0), or absent when it cannot be held in
+// memory. Failing here is an error value rather than an exception leaving the grab.
+std::optional<core::Bitmap> transparent_picture(std::uint32_t width, std::uint32_t height) {
+  const std::uint64_t pixels = std::uint64_t{width} * height;
+  if (pixels > std::numeric_limits<std::size_t>::max() / 4) return std::nullopt;
+  core::Bitmap picture;
+  picture.width = width;
+  picture.height = height;
+  try {
+    picture.pixels.assign(static_cast<std::size_t>(pixels) * 4, 0);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return picture;
 }
 
 }  // namespace
@@ -74,10 +92,9 @@ core::Result<DesktopCapture> capture_desktop(bool cursor, const CapturePlatform&
   std::optional<core::Bitmap> picture;
   const bool single = capture.monitors.size() == 1;
   if (!single) {
-    picture.emplace();
-    picture->width = bounds.width;
-    picture->height = bounds.height;
-    picture->pixels.assign(std::size_t{bounds.width} * bounds.height * 4, 0);  // uncovered stays transparent black
+    std::optional<core::Bitmap> blank = transparent_picture(bounds.width, bounds.height);
+    if (!blank) return core::Error{"Could not acquire a frame", {}};
+    picture = std::move(blank);
   }
   for (std::size_t i = 0; i < capture.monitors.size(); ++i) {
     const MonitorInfo& monitor = capture.monitors[i];

@@ -47,17 +47,25 @@ TEST(DesktopCaptureOnDisplay, PictureShowsWhatAWindowPainted) {
   EXPECT_EQ(live_capture_objects().load(), alive_before);
 }
 
-TEST(DesktopCaptureOnDisplay, WindowGrabShowsItsPicture) {
+TEST(DesktopCaptureOnDisplay, WindowGrabShowsItsPictureWithTheCursorOnlyWhenAsked) {
   const std::int64_t alive_before = live_capture_objects().load();
   {
     testing::PaintedWindow window(PAINTED, RGB(RED, GREEN, BLUE));
-    core::Result<core::Bitmap> picture = capture_window(window.handle(), true);
-    ASSERT_TRUE(picture.ok()) << picture.error().full_text();
-    EXPECT_EQ(picture.value().width, static_cast<std::uint32_t>(PAINTED.right - PAINTED.left));
-    EXPECT_EQ(picture.value().height, static_cast<std::uint32_t>(PAINTED.bottom - PAINTED.top));
-    // The cursor may be drawn in somewhere: most of the picture is the painted colour.
+    SetCursorPos(PAINTED.left + 40, PAINTED.top + 40);
+    testing::pump_messages(100);
     const RECT all{0, 0, PAINTED.right - PAINTED.left, PAINTED.bottom - PAINTED.top};
-    EXPECT_LT(mismatches(picture.value(), all), 32 * 32);
+
+    core::Result<core::Bitmap> plain = capture_window(window.handle(), false);
+    ASSERT_TRUE(plain.ok()) << plain.error().full_text();
+    EXPECT_EQ(plain.value().width, static_cast<std::uint32_t>(PAINTED.right - PAINTED.left));
+    EXPECT_EQ(plain.value().height, static_cast<std::uint32_t>(PAINTED.bottom - PAINTED.top));
+    EXPECT_EQ(mismatches(plain.value(), all), 0);
+
+    core::Result<core::Bitmap> with_cursor = capture_window(window.handle(), true);
+    ASSERT_TRUE(with_cursor.ok()) << with_cursor.error().full_text();
+    const int covered = mismatches(with_cursor.value(), all);
+    EXPECT_GT(covered, 0);
+    EXPECT_LT(covered, 64 * 64);
   }
   EXPECT_EQ(live_capture_objects().load(), alive_before);
 }

@@ -11,6 +11,7 @@ void register_class() {
     window_class.lpfnWndProc = DefWindowProcW;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = CLASS_NAME;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     return RegisterClassW(&window_class) != 0;
   }();
   (void)registered;
