@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "capture_fixture.h"
+#include "studio/capture_enumeration.h"
 #include "studio/desktop_capture.h"
+#include "support/painted_window.h"
 
 namespace nesk::studio {
 namespace {
@@ -161,6 +163,33 @@ TEST_F(DesktopCaptureTest, UnsupportedCaptureEndsTheGrab) {
   core::Result<DesktopCapture> capture = capture_desktop(false, fake.platform());
   ASSERT_FALSE(capture.ok());
   EXPECT_EQ(capture.error().full_text(), "Windows Graphics Capture unavailable");
+}
+
+TEST_F(DesktopCaptureTest, AUnionTooLargeToHoldIsAnErrorAndClosesEverySession) {
+  add_monitor(1, core::IntRect{INT32_MIN, INT32_MIN, 0x80000000u, 0x80000000u}, FakeItemScript::sized(4, 4));
+  add_monitor(2, core::IntRect{INT32_MAX - 4, INT32_MAX - 4, 4, 4}, FakeItemScript::sized(4, 4));
+  core::Result<DesktopCapture> capture = capture_desktop(false, fake.platform());
+  ASSERT_FALSE(capture.ok());
+  EXPECT_EQ(capture.error().full_text(), "Could not acquire a frame");
+  EXPECT_EQ(fake.sessions_started.load(), 2);
+  EXPECT_EQ(fake.sessions_closed.load(), 2);
+}
+
+TEST(CollectMonitor, AppendsTheRectangleFromItsCorners) {
+  std::vector<MonitorInfo> monitors;
+  RECT rect{-1920, -200, 0, 880};
+  EXPECT_TRUE(collect_monitor(reinterpret_cast<HMONITOR>(5), nullptr, &rect, reinterpret_cast<LPARAM>(&monitors)));
+  ASSERT_EQ(monitors.size(), 1u);
+  EXPECT_EQ(monitors[0], (MonitorInfo{core::IntRect{-1920, -200, 1920, 1080}, reinterpret_cast<HMONITOR>(5)}));
+}
+
+TEST(CollectWindow, SkipsTheDesktopAndThisProcessesWindowsAndGoesOn) {
+  std::vector<WindowInfo> windows;
+  EXPECT_TRUE(collect_window(GetDesktopWindow(), reinterpret_cast<LPARAM>(&windows)));
+  testing::PaintedWindow own(RECT{10, 10, 60, 60}, RGB(1, 2, 3));
+  SetWindowTextW(own.handle(), L"Own");
+  EXPECT_TRUE(collect_window(own.handle(), reinterpret_cast<LPARAM>(&windows)));
+  EXPECT_TRUE(windows.empty());
 }
 
 class WindowCaptureTest : public CaptureTest {};
