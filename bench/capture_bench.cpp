@@ -45,8 +45,8 @@ int bench_desktop(int grabs) {
       std::printf("capture_desktop failed: %s\n", capture.error().full_text().c_str());
       return 1;
     }
-    width = capture.value().width;
-    height = capture.value().height;
+    width = capture.value().size.width;
+    height = capture.value().size.height;
     timing.add(ms);
   }
   std::printf("capture_desktop %ux%u: mean %.1f ms, best %.1f ms over %d grabs\n", width, height, timing.mean(),

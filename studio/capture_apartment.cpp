@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "studio/capture_device.h"
+#include "studio/capture_hresult.h"
 
 namespace nesk::studio {
 

@@ -1,8 +1,8 @@
 #include "studio/capture_device.h"
 
-namespace nesk::studio {
+#include "studio/capture_hresult.h"
 
-core::Error hresult_error(HRESULT result) { return core::os_error(static_cast<std::uint32_t>(result)); }
+namespace nesk::studio {
 
 core::Result<CaptureDevice> create_capture_device(const CapturePlatform& platform) {
   ComPtr<IGraphicsCaptureSessionStatics> statics;

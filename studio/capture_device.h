@@ -17,7 +17,4 @@ struct CaptureDevice {
 
 core::Result<CaptureDevice> create_capture_device(const CapturePlatform& platform = system_capture_platform());
 
-// The error of a failed system call: the system's text for its result code.
-core::Error hresult_error(HRESULT result);
-
 }  // namespace nesk::studio

@@ -4,6 +4,7 @@
 
 #include "studio/capture_enumeration.h"
 #include "studio/capture_exports.h"
+#include "studio/capture_hresult.h"
 #include "studio/capture_standin.h"
 #include "studio/capture_winrt.h"
 
@@ -43,7 +44,7 @@ core::Result<ComPtr<IInspectable>> system_create_direct3d_device(IDXGIDevice* de
   const auto convert = export_cast<CreateDirect3D11DeviceFromDXGIDeviceFn>(found.value());
   ComPtr<IInspectable> converted;
   const HRESULT result = convert(device, converted.put());
-  if (FAILED(result)) return core::os_error(static_cast<std::uint32_t>(result));
+  if (FAILED(result)) return hresult_error(result);
   return converted;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "studio/capture_hresult.h"
 #include "studio/capture_pixels.h"
 
 namespace nesk::studio {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "studio/capture_frame_handler.h"
+#include "studio/capture_hresult.h"
 
 namespace nesk::studio {
 namespace {

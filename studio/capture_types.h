@@ -29,6 +29,20 @@ struct WindowInfo {
   bool operator==(const WindowInfo&) const = default;
 };
 
+struct DesktopOrigin {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+
+  bool operator==(const DesktopOrigin&) const = default;
+};
+
+struct DesktopSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+
+  bool operator==(const DesktopSize&) const = default;
+};
+
 // The start-up grab of the whole virtual desktop. Pixel (0, 0) of `image` is `origin`.
 struct DesktopCapture {
   std::vector<MonitorInfo> monitors;
@@ -36,10 +50,10 @@ struct DesktopCapture {
   std::vector<WindowInfo> windows;
   // Shared read-only: nobody changes it after the grab.
   std::shared_ptr<const core::Bitmap> image;
-  std::int32_t origin_x = 0;
-  std::int32_t origin_y = 0;
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
+  // Top-left corner of the union of the monitor rectangles, in physical virtual-screen pixels.
+  DesktopOrigin origin;
+  // Width and height of that union; equal to the image's.
+  DesktopSize size;
   // In physical virtual-screen pixels when the grab began; (0, 0) when reading it failed.
   core::Point cursor;
 };

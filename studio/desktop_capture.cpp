@@ -7,6 +7,7 @@
 
 #include "studio/capture_apartment.h"
 #include "studio/capture_compose.h"
+#include "studio/capture_hresult.h"
 #include "studio/capture_readback.h"
 #include "studio/capture_rects.h"
 
@@ -113,10 +114,8 @@ core::Result<DesktopCapture> capture_desktop(bool cursor, const CapturePlatform&
   if (!picture) return core::Error{"No display frame", {}};
 
   capture.image = std::make_shared<const core::Bitmap>(std::move(*picture));
-  capture.origin_x = bounds.x;
-  capture.origin_y = bounds.y;
-  capture.width = bounds.width;
-  capture.height = bounds.height;
+  capture.origin = DesktopOrigin{bounds.x, bounds.y};
+  capture.size = DesktopSize{bounds.width, bounds.height};
   capture.cursor = core::Point{static_cast<float>(cursor_point.x), static_cast<float>(cursor_point.y)};
   return capture;
 }

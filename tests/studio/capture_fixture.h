@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "studio/capture_com_object.h"
+#include "studio/capture_hresult.h"
 #include "support/fake_capture.h"
 
 namespace nesk::studio {

@@ -38,10 +38,8 @@ TEST_F(DesktopCaptureTest, TwoMonitorsWithANegativeOriginAndAGap) {
   core::Result<DesktopCapture> capture = capture_desktop(true, fake.platform());
   ASSERT_TRUE(capture.ok()) << capture.error().full_text();
   const DesktopCapture& desktop = capture.value();
-  EXPECT_EQ(desktop.origin_x, -20);
-  EXPECT_EQ(desktop.origin_y, -4);
-  EXPECT_EQ(desktop.width, 39u);
-  EXPECT_EQ(desktop.height, 16u);
+  EXPECT_EQ(desktop.origin, (DesktopOrigin{-20, -4}));
+  EXPECT_EQ(desktop.size, (DesktopSize{39, 16}));
   EXPECT_EQ(desktop.cursor, (core::Point{-3, 5}));
   EXPECT_EQ(desktop.monitors, fake.monitors);
   EXPECT_EQ(desktop.windows, fake.windows);
@@ -64,10 +62,8 @@ TEST_F(DesktopCaptureTest, OneMonitorAtANegativePositionIsThePicture) {
   add_monitor(1, core::IntRect{-30, -10, 11, 7}, FakeItemScript::sized(11, 7, 4));
   core::Result<DesktopCapture> capture = capture_desktop(false, fake.platform());
   ASSERT_TRUE(capture.ok()) << capture.error().full_text();
-  EXPECT_EQ(capture.value().origin_x, -30);
-  EXPECT_EQ(capture.value().origin_y, -10);
-  EXPECT_EQ(capture.value().width, 11u);
-  EXPECT_EQ(capture.value().height, 7u);
+  EXPECT_EQ(capture.value().origin, (DesktopOrigin{-30, -10}));
+  EXPECT_EQ(capture.value().size, (DesktopSize{11, 7}));
   EXPECT_TRUE(shows_pattern(*capture.value().image, 4));
   // The cursor could not be read.
   EXPECT_EQ(capture.value().cursor, (core::Point{0, 0}));

@@ -36,10 +36,10 @@ TEST(DesktopCaptureOnDisplay, PictureShowsWhatAWindowPainted) {
     const DesktopCapture& desktop = capture.value();
     ASSERT_FALSE(desktop.monitors.empty());
     ASSERT_TRUE(desktop.image);
-    EXPECT_EQ(desktop.image->width, desktop.width);
-    EXPECT_EQ(desktop.image->height, desktop.height);
-    const RECT inside{PAINTED.left - desktop.origin_x, PAINTED.top - desktop.origin_y,
-                      PAINTED.right - desktop.origin_x, PAINTED.bottom - desktop.origin_y};
+    EXPECT_EQ(desktop.image->width, desktop.size.width);
+    EXPECT_EQ(desktop.image->height, desktop.size.height);
+    const RECT inside{PAINTED.left - desktop.origin.x, PAINTED.top - desktop.origin.y,
+                      PAINTED.right - desktop.origin.x, PAINTED.bottom - desktop.origin.y};
     EXPECT_EQ(mismatches(*desktop.image, inside), 0);
     // The studio's own windows are never offered for picking.
     for (const WindowInfo& listed : desktop.windows) EXPECT_NE(listed.handle, window.handle());
