@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "studio/capture_com_object.h"
+#include "studio/capture_winrt.h"
 #include "studio/desktop_capture.h"
 #include "support/painted_window.h"
 
@@ -68,6 +69,31 @@ TEST(DesktopCaptureOnDisplay, WindowGrabShowsItsPictureWithTheCursorOnlyWhenAske
     EXPECT_LT(covered, 64 * 64);
   }
   EXPECT_EQ(live_capture_objects().load(), alive_before);
+}
+
+TEST(SystemCapturePlatform, StandsInOnlyForTheUnregisteredCaptureClasses) {
+  const CapturePlatform& platform = system_capture_platform();
+  ASSERT_TRUE(SUCCEEDED(platform.winrt_initialize()));
+  {
+    ComPtr<IInspectable> real;
+    const HRESULT registered =
+        winrt_activation_factory(GRAPHICS_CAPTURE_SESSION_CLASS, __uuidof(IInspectable), real.put_void());
+    ComPtr<IGraphicsCaptureSessionStatics> statics;
+    EXPECT_EQ(platform.activation_factory(GRAPHICS_CAPTURE_SESSION_CLASS, __uuidof(IGraphicsCaptureSessionStatics),
+                                          statics.put_void()),
+              S_OK);
+    EXPECT_TRUE(statics);
+    if (registered == REGDB_E_CLASSNOTREG) {
+      boolean supported = 0;
+      EXPECT_EQ(statics->IsSupported(&supported), S_OK);
+      EXPECT_EQ(supported, 1);
+    }
+    ComPtr<IInspectable> other;
+    EXPECT_EQ(platform.activation_factory(L"Nesk.Tests.NoSuchClass", __uuidof(IInspectable), other.put_void()),
+              REGDB_E_CLASSNOTREG);
+    EXPECT_FALSE(other);
+  }
+  platform.winrt_uninitialize();
 }
 
 }  // namespace
