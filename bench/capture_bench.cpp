@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "studio/capture_apartment.h"
 #include "studio/capture_pixels.h"
 #include "studio/desktop_capture.h"
 
@@ -33,6 +34,24 @@ struct Timing {
   }
   double mean() const { return runs > 0 ? total / runs : 0; }
 };
+
+// The share of a grab spent making the Direct3D device.
+void bench_device(int rounds) {
+  const nesk::studio::CapturePlatform& platform = nesk::studio::system_capture_platform();
+  nesk::core::Result<nesk::studio::WinrtApartment> apartment = nesk::studio::WinrtApartment::enter(platform);
+  if (!apartment) return;
+  Timing timing;
+  for (int i = 0; i < rounds; ++i) {
+    const Clock::time_point start = Clock::now();
+    nesk::core::Result<nesk::studio::CaptureDevice> device = nesk::studio::create_capture_device(platform);
+    timing.add(milliseconds_since(start));
+    if (!device) {
+      std::printf("create_capture_device failed: %s\n", device.error().full_text().c_str());
+      return;
+    }
+  }
+  std::printf("create_capture_device: mean %.1f ms, best %.1f ms\n", timing.mean(), timing.best);
+}
 
 int bench_desktop(int grabs) {
   Timing timing;
@@ -85,5 +104,6 @@ int main(int argc, char** argv) {
   const int grabs = argc > 1 ? std::atoi(argv[1]) : 10;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 30;
   bench_conversion(rounds);
+  bench_device(grabs);
   return bench_desktop(grabs);
 }
