@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "studio/capture_rects.h"
+#include "core/document/geometry.h"
 #include "studio/capture_types.h"
 #include "studio/capture_window_filter.h"
 
@@ -12,7 +12,7 @@ namespace nesk::studio {
 
 BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, LPRECT rect, LPARAM list) {
   auto* monitors = reinterpret_cast<std::vector<MonitorInfo>*>(list);
-  monitors->push_back(MonitorInfo{rects::from_corners(rect->left, rect->top, rect->right, rect->bottom), monitor});
+  monitors->push_back(MonitorInfo{core::rect_from_corners(rect->left, rect->top, rect->right, rect->bottom), monitor});
   return TRUE;
 }
 

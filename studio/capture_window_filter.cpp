@@ -1,7 +1,7 @@
 #include "studio/capture_window_filter.h"
 
+#include "core/document/geometry.h"
 #include "core/unicode.h"
-#include "studio/capture_rects.h"
 
 namespace nesk::studio {
 
@@ -14,7 +14,7 @@ std::optional<WindowInfo> pickable_window(const WindowProbe& probe, HWND handle)
   if (probe.own_process) return std::nullopt;
   if (probe.cloaked != 0) return std::nullopt;
   if (!probe.frame) return std::nullopt;
-  const core::IntRect rect = rects::from_corners(probe.frame->left, probe.frame->top, probe.frame->right,
+  const core::IntRect rect = core::rect_from_corners(probe.frame->left, probe.frame->top, probe.frame->right,
                                                  probe.frame->bottom);
   if (rect.width < MIN_WINDOW_EXTENT || rect.height < MIN_WINDOW_EXTENT) return std::nullopt;
   if (probe.text.empty()) return std::nullopt;

@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "core/document/geometry.h"
 #include "studio/capture_apartment.h"
 #include "studio/capture_compose.h"
 #include "studio/capture_hresult.h"
 #include "studio/capture_readback.h"
-#include "studio/capture_rects.h"
 
 namespace nesk::studio {
 namespace {
@@ -69,7 +69,7 @@ core::Result<DesktopCapture> capture_desktop(bool cursor, const CapturePlatform&
   capture.windows = platform.windows();
 
   core::IntRect bounds{0, 0, 0, 0};
-  for (const MonitorInfo& monitor : capture.monitors) bounds = rects::union_of(bounds, monitor.rect);
+  for (const MonitorInfo& monitor : capture.monitors) bounds = core::union_rect(bounds, monitor.rect);
   if (capture.monitors.empty() || bounds.width == 0 || bounds.height == 0) {
     return core::Error{"No active display", {}};
   }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/document/geometry.h"
 #include "studio/capture_compose.h"
 #include "studio/capture_pixels.h"
-#include "studio/capture_rects.h"
 #include "studio/capture_window_filter.h"
 
 namespace nesk::studio {
@@ -80,18 +80,18 @@ TEST(WindowTitle, ReplacesUnpairedSurrogates) {
   EXPECT_EQ(window_title(L"Окно"), "Окно");
 }
 
-TEST(Rects, FromCorners) {
-  EXPECT_EQ(rects::from_corners(-10, -20, 30, 40), (core::IntRect{-10, -20, 40, 60}));
-  EXPECT_EQ(rects::from_corners(10, 10, 5, 20), (core::IntRect{10, 10, 0, 10}));
-  EXPECT_EQ(rects::from_corners(INT32_MIN, 0, INT32_MAX, 1), (core::IntRect{INT32_MIN, 0, UINT32_MAX, 1}));
+TEST(MonitorRects, FromCorners) {
+  EXPECT_EQ(core::rect_from_corners(-10, -20, 30, 40), (core::IntRect{-10, -20, 40, 60}));
+  EXPECT_EQ(core::rect_from_corners(10, 10, 5, 20), (core::IntRect{10, 10, 0, 10}));
+  EXPECT_EQ(core::rect_from_corners(INT32_MIN, 0, INT32_MAX, 1), (core::IntRect{INT32_MIN, 0, UINT32_MAX, 1}));
 }
 
-TEST(Rects, UnionIgnoresEmptyOperands) {
+TEST(MonitorRects, UnionIgnoresEmptyOperands) {
   const core::IntRect a{-1920, 100, 1920, 1080};
-  EXPECT_EQ(rects::union_of(core::IntRect{0, 0, 0, 0}, a), a);
-  EXPECT_EQ(rects::union_of(a, core::IntRect{500, 500, 0, 9}), a);
-  EXPECT_EQ(rects::union_of(core::IntRect{1, 1, 0, 0}, core::IntRect{2, 2, 0, 3}), (core::IntRect{2, 2, 0, 3}));
-  EXPECT_EQ(rects::union_of(a, core::IntRect{0, 0, 2560, 1440}), (core::IntRect{-1920, 0, 4480, 1440}));
+  EXPECT_EQ(core::union_rect(core::IntRect{0, 0, 0, 0}, a), a);
+  EXPECT_EQ(core::union_rect(a, core::IntRect{500, 500, 0, 9}), a);
+  EXPECT_EQ(core::union_rect(core::IntRect{1, 1, 0, 0}, core::IntRect{2, 2, 0, 3}), (core::IntRect{2, 2, 0, 3}));
+  EXPECT_EQ(core::union_rect(a, core::IntRect{0, 0, 2560, 1440}), (core::IntRect{-1920, 0, 4480, 1440}));
 }
 
 core::Bitmap filled(std::uint32_t width, std::uint32_t height, std::uint8_t value) {
