@@ -17,25 +17,34 @@ int box_radius(int width) {
 }
 
 // One box pass along lines of `length` pixels: `count` lines, `step` bytes between neighbours
-// and `line_step` bytes between lines. The average of 2r + 1 whole values, rounded half away
-// from zero, equals the float average rounded: an odd count never ties.
+// and `line_step` bytes between lines. Each line is first copied into a buffer padded with its
+// edge pixels, so the sliding sum needs no bounds checks. The average of 2r + 1 whole values,
+// rounded half away from zero, equals the float average rounded: an odd count never ties.
 void box_pass(std::uint8_t* pixels, size_t length, size_t count, size_t step, size_t line_step, int radius,
               std::vector<std::uint8_t>& line) {
-  const int window = 2 * radius + 1;
-  line.resize(length * 4);
-  const auto last = static_cast<std::ptrdiff_t>(length) - 1;
+  const size_t r = static_cast<size_t>(radius);
+  const std::uint32_t window = 2 * static_cast<std::uint32_t>(radius) + 1;
+  line.resize((length + 2 * r) * 4);
   for (size_t l = 0; l < count; ++l) {
     std::uint8_t* start = pixels + l * line_step;
-    for (size_t i = 0; i < length; ++i) std::copy_n(start + i * step, 4, &line[i * 4]);
-    auto at = [&](std::ptrdiff_t i, int c) { return line[static_cast<size_t>(std::clamp<std::ptrdiff_t>(i, 0, last)) * 4 + c]; };
-    for (int c = 0; c < 4; ++c) {
-      std::uint32_t sum = 0;
-      for (int k = -radius; k <= radius; ++k) sum += at(k, c);
-      for (size_t i = 0; i < length; ++i) {
-        start[i * step + c] = static_cast<std::uint8_t>((2 * sum + window) / (2 * window));
-        const auto next = static_cast<std::ptrdiff_t>(i);
-        sum += at(next + radius + 1, c);
-        sum -= at(next - radius, c);
+    std::uint8_t* padded = line.data();
+    for (size_t i = 0; i < r; ++i) std::copy_n(start, 4, padded + i * 4);
+    for (size_t i = 0; i < length; ++i) std::copy_n(start + i * step, 4, padded + (r + i) * 4);
+    const std::uint8_t* last = start + (length - 1) * step;
+    for (size_t i = 0; i < r; ++i) std::copy_n(last, 4, padded + (r + length + i) * 4);
+
+    std::uint32_t sum[4] = {};
+    for (size_t k = 0; k < window; ++k) {
+      for (int c = 0; c < 4; ++c) sum[c] += padded[k * 4 + c];
+    }
+    // Output i averages padded[i .. i + 2r]; then the window slides one pixel.
+    for (size_t i = 0; i < length; ++i) {
+      std::uint8_t* out = start + i * step;
+      const std::uint8_t* leaving = padded + i * 4;
+      const std::uint8_t* entering = padded + (i + window) * 4;
+      for (int c = 0; c < 4; ++c) {
+        out[c] = static_cast<std::uint8_t>((2 * sum[c] + window) / (2 * window));
+        if (i + 1 < length) sum[c] += entering[c] - leaving[c];
       }
     }
   }
