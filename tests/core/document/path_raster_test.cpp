@@ -200,6 +200,64 @@ TEST(FillPath, TilesMatchTheWholePicture) {
   }
 }
 
+// A fixed stream of numbers, the same on every build.
+class Numbers {
+ public:
+  float between(float low, float high) {
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return low + (high - low) * static_cast<float>(state_ >> 40) / static_cast<float>(1u << 24);
+  }
+
+ private:
+  std::uint64_t state_ = 20261213;
+};
+
+TEST(FillPath, RandomShapesMatchInRandomTargets) {
+  Numbers numbers;
+  std::vector<std::pair<Path, Paint>> shapes;
+  for (int i = 0; i < 14; ++i) {
+    Path path;
+    const int kind = i % 5;
+    const float x = numbers.between(-100, 700), y = numbers.between(-100, 500);
+    if (kind == 0 || kind == 1) {
+      // A random walk, open or closed.
+      path.move_to({x, y});
+      float px = x, py = y;
+      const int count = static_cast<int>(numbers.between(2, 60));
+      for (int k = 0; k < count; ++k) {
+        px += numbers.between(-40, 40), py += numbers.between(-40, 40);
+        path.line_to({px, py});
+      }
+      if (kind == 1) path.close();
+    } else if (kind == 2) {
+      path.add_ellipse(x, y, x + numbers.between(-300, 300), y + numbers.between(-200, 200));
+    } else if (kind == 3) {
+      path.move_to({x, y});
+      path.line_to({x, y});
+    } else {
+      path.add_circle({x, y}, numbers.between(0, 60));
+    }
+    const bool filled_only = kind == 4 && i % 2 == 0;
+    const auto colour = static_cast<std::uint8_t>(numbers.between(0, 255));
+    const Paint paint{colour, static_cast<std::uint8_t>(255 - colour), 90, i % 3 == 0 ? std::uint8_t{95} : std::uint8_t{255}};
+    shapes.push_back({filled_only ? path : stroke_path(path, numbers.between(0.5f, 30)), paint});
+  }
+  const IntRect whole{0, 0, 600, 400};
+  const std::vector<std::uint8_t> expected = render(shapes, whole);
+  ASSERT_GT(covered_area(expected), 15000);
+  for (int t = 0; t < 12; ++t) {
+    const IntRect tile{static_cast<std::int32_t>(numbers.between(-60, 590)), static_cast<std::int32_t>(numbers.between(-60, 390)),
+                       static_cast<std::uint32_t>(numbers.between(1, 300)), static_cast<std::uint32_t>(numbers.between(1, 300))};
+    const std::vector<std::uint8_t> actual = render(shapes, tile);
+    for (std::int32_t y = std::max(tile.y, 0); y < std::min<std::int32_t>(tile.y + static_cast<std::int32_t>(tile.height), 400); ++y) {
+      for (std::int32_t x = std::max(tile.x, 0); x < std::min<std::int32_t>(tile.x + static_cast<std::int32_t>(tile.width), 600); ++x) {
+        ASSERT_TRUE(std::equal(at(actual, tile, x, y), at(actual, tile, x, y) + 4, at(expected, whole, x, y)))
+            << "pixel " << x << "," << y << " in the target at " << tile.x << "," << tile.y;
+      }
+    }
+  }
+}
+
 TEST(CompositePremultiplied, ByAlpha) {
   const struct {
     const char* name;
