@@ -21,10 +21,6 @@ Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
 Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 Vec operator-(Vec v) { return {-v.x, -v.y}; }
 Vec operator*(double s, Vec v) { return {s * v.x, s * v.y}; }
-Vec rotated(Vec v, double angle) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
 // One segment of a contour: where it starts, its length and its left normal (the direction turned
 // by +90 degrees).
@@ -71,7 +67,14 @@ class Outliner {
   // so they meet exactly.
   void arc_between(Vec centre, Vec from, double angle) {
     const auto steps = static_cast<int>(std::ceil(std::fabs(angle) / (2.0 * std::numbers::pi) * chords_));
-    for (int k = 1; k < steps; ++k) add(centre + half_ * rotated(from, angle * k / steps));
+    if (steps < 2) return;
+    // Turning step by step drifts by a few units in the last place over thousands of steps.
+    const Vec step{std::cos(angle / steps), std::sin(angle / steps)};
+    Vec radius = from;
+    for (int k = 1; k < steps; ++k) {
+      radius = {radius.x * step.x - radius.y * step.y, radius.x * step.y + radius.y * step.x};
+      add(centre + half_ * radius);
+    }
   }
 
   // The left side at point p, walked forward from the incoming to the outgoing segment.
