@@ -25,7 +25,8 @@ class Path {
   void line_to(Point p);
   void close();
 
-  // Closed contours; nothing is added for a radius that is not positive and finite.
+  // Closed contours. A shape without area adds nothing: a radius, or half the width or height of
+  // the ellipse's rectangle, that is not positive and finite.
   void add_circle(Point centre, float radius);
   void add_ellipse(float left, float top, float right, float bottom);
 

@@ -40,7 +40,8 @@ void fill_path(const Path& outline, const IntRect& target, Paint paint, std::vec
   for (std::size_t band_top = 0; band_top < height; band_top += band_rows) {
     const std::size_t rows = std::min(band_rows, height - band_top);
     raster.reset(target.width, static_cast<std::uint32_t>(rows));
-    rasterise_band(outline, static_cast<double>(target.x), static_cast<double>(target.y) + static_cast<double>(band_top), raster);
+    rasterise_band(outline, static_cast<double>(target.x),
+                   static_cast<double>(target.y) + static_cast<double>(band_top), raster);
     const std::span<const double> coverage = raster.accumulate();
     const double* cells = coverage.data();
     std::uint8_t* pixel = premultiplied.data() + band_top * width * 4;
@@ -64,10 +65,10 @@ void composite_premultiplied(Bitmap& canvas, const IntRect& canvas_rect, const I
   if (premultiplied.size() != std::size_t{target.width} * target.height * 4) return;
   const std::int64_t x_from = std::max<std::int64_t>(target.x, canvas_rect.x);
   const std::int64_t y_from = std::max<std::int64_t>(target.y, canvas_rect.y);
-  const std::int64_t x_to = std::min<std::int64_t>(std::int64_t{target.x} + target.width,
-                                                   std::int64_t{canvas_rect.x} + canvas.width);
-  const std::int64_t y_to = std::min<std::int64_t>(std::int64_t{target.y} + target.height,
-                                                   std::int64_t{canvas_rect.y} + canvas.height);
+  const std::int64_t x_to =
+      std::min<std::int64_t>(std::int64_t{target.x} + target.width, std::int64_t{canvas_rect.x} + canvas.width);
+  const std::int64_t y_to =
+      std::min<std::int64_t>(std::int64_t{target.y} + target.height, std::int64_t{canvas_rect.y} + canvas.height);
   if (x_from >= x_to || y_from >= y_to) return;
   for (std::int64_t y = y_from; y < y_to; ++y) {
     const std::uint8_t* source = premultiplied.data() + ((y - target.y) * target.width + (x_from - target.x)) * 4;
@@ -81,7 +82,8 @@ void composite_premultiplied(Bitmap& canvas, const IntRect& canvas_rect, const I
       }
       std::uint8_t straight[3];
       for (int c = 0; c < 3; ++c) {
-        straight[c] = static_cast<std::uint8_t>(std::floor(std::min(255.0, std::max(0.0, source[c] / (a / 255.0) + 0.5))));
+        straight[c] =
+            static_cast<std::uint8_t>(std::floor(std::min(255.0, std::max(0.0, source[c] / (a / 255.0) + 0.5))));
       }
       blend_pixel(pixel, straight[0], straight[1], straight[2], a);
     }

@@ -35,12 +35,12 @@ struct Join {
   // Signed angle from the incoming to the outgoing direction, within [-pi, pi]; the side it turns
   // away from (the left when negative) is the outer side and gets the round wedge.
   double angle = 0;
-  // Whether the inner side may cut straight to where the two inner edges cross instead of going
-  // through the shared point. Through the point, the overlap of the two segments' rectangles
-  // would reach the inner edge and be counted twice in its pixels' coverage; cutting it off is
-  // only sound while that overlap lies inside both rectangles, and while it stays apart from the
-  // overlaps at the segments' other ends (which a closed contour needs, or a whole ring of them
-  // could cancel out).
+  // Whether the inner side may turn where the two inner edges cross instead of running on to
+  // the ends of both and through the shared point. Through the point, the overlap of the two
+  // segments' rectangles would reach the inner edge and be counted twice in its pixels'
+  // coverage. Cutting it off is sound only while that overlap lies inside both rectangles and
+  // apart from the overlaps at the segments' other ends (a closed contour needs that, or a whole
+  // ring of them could cancel out).
   bool cut_inner = false;
 };
 
@@ -79,22 +79,30 @@ class Outliner {
 
   // The left side at point p, walked forward from the incoming to the outgoing segment.
   void left_join(Vec p, Vec n_in, Vec n_out, const Join& join) {
+    if (join.angle > 0 && join.cut_inner) {
+      add(p + half_ * inner_corner(n_in, n_out));
+      return;
+    }
     add(p + half_ * n_in);
     if (join.angle < 0) {
       arc_between(p, n_in, join.angle);
     } else if (join.angle > 0) {
-      add(join.cut_inner ? p + half_ * inner_corner(n_in, n_out) : p);
+      add(p);
     }
     add(p + half_ * n_out);
   }
 
   // The right side at point p, walked backward from the outgoing to the incoming segment.
   void right_join(Vec p, Vec n_in, Vec n_out, const Join& join) {
+    if (join.angle < 0 && join.cut_inner) {
+      add(p - half_ * inner_corner(n_in, n_out));
+      return;
+    }
     add(p - half_ * n_out);
     if (join.angle > 0) {
       arc_between(p, -n_out, -join.angle);
     } else if (join.angle < 0) {
-      add(join.cut_inner ? p - half_ * inner_corner(n_in, n_out) : p);
+      add(p);
     }
     add(p - half_ * n_in);
   }
@@ -168,8 +176,8 @@ class Stroker {
     // joins_[i] sits at the start of segment i; an open contour has none at its first point.
     joins_.assign(segment_count, Join{});
     for (std::size_t i = closed ? 0 : 1; i < segment_count; ++i) {
-      joins_[i] = join_between(segments_[(i + segment_count - 1) % segment_count], segments_[i],
-                               outliner_.half_width(), closed);
+      joins_[i] = join_between(segments_[(i + segment_count - 1) % segment_count], segments_[i], outliner_.half_width(),
+                               closed);
     }
     if (closed) {
       closed_contour();

@@ -43,7 +43,9 @@ double covered_area(const std::vector<std::uint8_t>& raster) {
   return sum;
 }
 
-double overlap(double a0, double a1, double b0, double b1) { return std::max(0.0, std::min(a1, b1) - std::max(a0, b0)); }
+double overlap(double a0, double a1, double b0, double b1) {
+  return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+}
 
 TEST(FillPath, RectangleWithFractionalEdgesIsExact) {
   const float x0 = 2.25f, y0 = 3.5f, x1 = 20.75f, y1 = 10.125f;
@@ -127,7 +129,8 @@ TEST(FillPath, InteriorOfAnOpaquePaintIsExactlyTheColour) {
 TEST(FillPath, OverlapsWithinOnePathAreNotDarker) {
   const IntRect target{0, 0, 100, 100};
   const Paint highlighter{255, 220, 0, 95};
-  const std::vector<std::uint8_t> cross = filled(stroke_path(polyline({{20, 20}, {80, 80}, {80, 20}, {20, 80}}), 8), target, highlighter);
+  const std::vector<std::uint8_t> cross =
+      filled(stroke_path(polyline({{20, 20}, {80, 80}, {80, 20}, {20, 80}}), 8), target, highlighter);
   EXPECT_EQ(at(cross, target, 50, 50)[3], 95) << "the crossing";
   EXPECT_EQ(at(cross, target, 35, 35)[3], 95);
   EXPECT_EQ(std::vector<std::uint8_t>(at(cross, target, 50, 50), at(cross, target, 50, 50) + 4),
@@ -192,7 +195,8 @@ TEST(FillPath, TilesMatchTheWholePicture) {
         for (std::int32_t y = std::max(ty, 0); y < std::min(ty + 256, 400); ++y) {
           for (std::int32_t x = std::max(tx, 0); x < std::min(tx + 256, 600); ++x) {
             ASSERT_TRUE(std::equal(at(actual, tile, x, y), at(actual, tile, x, y) + 4, at(expected, whole, x, y)))
-                << "pixel " << x << "," << y << " in the tile at " << tx << "," << ty << ": " << int{at(actual, tile, x, y)[3]} << " " << int{at(expected, whole, x, y)[3]};
+                << "pixel " << x << "," << y << " in the tile at " << tx << "," << ty << ": "
+                << int{at(actual, tile, x, y)[3]} << " " << int{at(expected, whole, x, y)[3]};
           }
         }
       }
@@ -239,18 +243,22 @@ TEST(FillPath, RandomShapesMatchInRandomTargets) {
     }
     const bool filled_only = kind == 4 && i % 2 == 0;
     const auto colour = static_cast<std::uint8_t>(numbers.between(0, 255));
-    const Paint paint{colour, static_cast<std::uint8_t>(255 - colour), 90, i % 3 == 0 ? std::uint8_t{95} : std::uint8_t{255}};
+    const Paint paint{colour, static_cast<std::uint8_t>(255 - colour), 90,
+                      i % 3 == 0 ? std::uint8_t{95} : std::uint8_t{255}};
     shapes.push_back({filled_only ? path : stroke_path(path, numbers.between(0.5f, 30)), paint});
   }
   const IntRect whole{0, 0, 600, 400};
   const std::vector<std::uint8_t> expected = render(shapes, whole);
   ASSERT_GT(covered_area(expected), 15000);
   for (int t = 0; t < 12; ++t) {
-    const IntRect tile{static_cast<std::int32_t>(numbers.between(-60, 590)), static_cast<std::int32_t>(numbers.between(-60, 390)),
-                       static_cast<std::uint32_t>(numbers.between(1, 300)), static_cast<std::uint32_t>(numbers.between(1, 300))};
+    const IntRect tile{
+        static_cast<std::int32_t>(numbers.between(-60, 590)), static_cast<std::int32_t>(numbers.between(-60, 390)),
+        static_cast<std::uint32_t>(numbers.between(1, 300)), static_cast<std::uint32_t>(numbers.between(1, 300))};
     const std::vector<std::uint8_t> actual = render(shapes, tile);
-    for (std::int32_t y = std::max(tile.y, 0); y < std::min<std::int32_t>(tile.y + static_cast<std::int32_t>(tile.height), 400); ++y) {
-      for (std::int32_t x = std::max(tile.x, 0); x < std::min<std::int32_t>(tile.x + static_cast<std::int32_t>(tile.width), 600); ++x) {
+    for (std::int32_t y = std::max(tile.y, 0);
+         y < std::min<std::int32_t>(tile.y + static_cast<std::int32_t>(tile.height), 400); ++y) {
+      for (std::int32_t x = std::max(tile.x, 0);
+           x < std::min<std::int32_t>(tile.x + static_cast<std::int32_t>(tile.width), 600); ++x) {
         ASSERT_TRUE(std::equal(at(actual, tile, x, y), at(actual, tile, x, y) + 4, at(expected, whole, x, y)))
             << "pixel " << x << "," << y << " in the target at " << tile.x << "," << tile.y;
       }

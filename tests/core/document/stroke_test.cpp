@@ -49,7 +49,8 @@ double distance_to_path(const Path& path, double px, double py) {
     const Point* p = path.points().data() + contour.first;
     const std::size_t edges = contour.closed ? contour.count : contour.count - 1;
     if (contour.count == 1) best = std::min(best, std::hypot(p[0].x - px, p[0].y - py));
-    for (std::size_t i = 0; i < edges; ++i) best = std::min(best, distance_to_segment(px, py, p[i], p[(i + 1) % contour.count]));
+    for (std::size_t i = 0; i < edges; ++i)
+      best = std::min(best, distance_to_segment(px, py, p[i], p[(i + 1) % contour.count]));
   }
   return best;
 }
@@ -110,7 +111,8 @@ TEST(StrokePath, InnerCornerIsCountedOnce) {
   // fill it.
   const IntRect target{0, 0, 50, 50};
   std::vector<std::uint8_t> raster;
-  fill_path(stroke_path(polyline({{10.5f, 10.5f}, {40.5f, 10.5f}, {40.5f, 40.5f}}), 10), target, {0, 0, 0, 255}, raster);
+  fill_path(stroke_path(polyline({{10.5f, 10.5f}, {40.5f, 10.5f}, {40.5f, 40.5f}}), 10), target, {0, 0, 0, 255},
+            raster);
   EXPECT_EQ(raster[(15 * 50 + 35) * 4 + 3], 191);
   EXPECT_EQ(raster[(15 * 50 + 34) * 4 + 3], 128);
   EXPECT_EQ(raster[(16 * 50 + 35) * 4 + 3], 128);
@@ -122,7 +124,8 @@ TEST(StrokePath, CoversExactlyThePointsNearThePath) {
   std::vector<Point> freehand;
   for (int i = 0; i <= 120; ++i) {
     const double t = i / 120.0 * 2 * std::numbers::pi;
-    freehand.push_back({static_cast<float>(60 + 45 * std::sin(2 * t)), static_cast<float>(50 + 35 * std::sin(3 * t + 0.4))});
+    freehand.push_back(
+        {static_cast<float>(60 + 45 * std::sin(2 * t)), static_cast<float>(50 + 35 * std::sin(3 * t + 0.4))});
   }
   Path freehand_path;
   freehand_path.move_to(freehand[0]);
