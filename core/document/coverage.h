@@ -15,7 +15,9 @@ class CoverageRaster {
   // Starts an empty grid; the cell storage is kept between glyphs.
   void reset(std::uint32_t width, std::uint32_t height);
 
-  // Edges in grid coordinates; every contour must end where it began.
+  // Edges in grid coordinates; every contour must end where it began. Edges may lie outside the
+  // grid: left of it they still carry their winding into the cells of their rows, right of it
+  // they only cancel it.
   void line(float x0, float y0, float x1, float y1);
   // The same edge in double precision: float geometry moved by whole cells stays exact, so the
   // same outline gives the same coverage wherever the grid's origin lies.

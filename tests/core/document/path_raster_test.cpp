@@ -89,6 +89,24 @@ TEST(FillPath, ShapesCoverTheirArea) {
   }
 }
 
+TEST(FillPath, EdgesOutsideTheTargetStillCount) {
+  // Only the left and right edges cross the targets' rows, and neither lies inside them.
+  const Path band = polyline({{-500.5f, -800}, {40.25f, -800}, {40.25f, 900}, {-500.5f, 900}}, true);
+  const struct {
+    const char* name;
+    IntRect target;
+    std::uint8_t alpha;
+  } cases[] = {
+      {"inside, the left edge far away", {10, 10, 16, 16}, 255},
+      {"right of the shape", {41, 10, 16, 16}, 0},
+      {"far right of the shape", {3000, -20, 7, 5}, 0},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::uint8_t> raster = filled(band, c.target);
+    for (std::size_t i = 3; i < raster.size(); i += 4) ASSERT_EQ(raster[i], c.alpha) << c.name << " " << i / 4;
+  }
+}
+
 TEST(FillPath, ZeroLengthStrokeIsARoundDot) {
   const IntRect target{0, 0, 30, 30};
   const std::vector<std::uint8_t> raster = filled(stroke_path(polyline({{15, 15}, {15, 15}}), 10), target);
