@@ -22,12 +22,14 @@ struct Paint {
 // target.width * 4), blending source-over. A raster of another size is first replaced by a
 // transparent one of the right size.
 //
-// Each pixel's coverage c is the exact signed area of the outline inside it, clamped to 1, and
+// Each pixel's coverage c is the exact area of the outline inside it, counted once per turn of
+// winding (overlapping contours of one path count twice, then the clamp makes them one), and
 // becomes bytes as
 //   m = floor(min(1, |c|) * 255 + 0.5)
-//   a = (paint.a * m + 127) / 255,  channel = (colour * a + 127) / 255
-// so a fully covered pixel of an opaque paint holds exactly the colour. Whole-pixel moves of the
-// target leave every pixel's bytes as they are: tiles agree with a whole render.
+//   a = (paint.a * m + 127) / 255,  colour channel = (colour * a + 127) / 255
+// so a fully covered pixel of an opaque paint holds exactly the colour. Over what the raster
+// holds already, each byte becomes source + (destination * (255 - a) + 127) / 255. Whole-pixel
+// moves of the target leave every pixel's bytes as they are: tiles agree with a whole render.
 void fill_path(const Path& outline, const IntRect& target, Paint paint, std::vector<std::uint8_t>& premultiplied);
 
 // Blends the premultiplied raster of `target` onto the straight-alpha canvas that holds the image
