@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "core/document/path_raster.h"
@@ -120,6 +121,24 @@ TEST(StrokePath, InnerCornerIsCountedOnce) {
 
 // The stroke is every point within width / 2 of the path: pixels wholly inside it are fully
 // covered and pixels wholly outside it are empty, wherever the pieces of the outline meet.
+void expect_covers_points_near(const char* name, const Path& path, float width) {
+  const IntRect target{0, 0, 120, 100};
+  std::vector<std::uint8_t> raster;
+  fill_path(stroke_path(path, width), target, {0, 0, 0, 255}, raster);
+  const double half = width * 0.5;
+  int wrong = 0;
+  for (std::uint32_t y = 0; y < target.height && wrong < 5; ++y) {
+    for (std::uint32_t x = 0; x < target.width && wrong < 5; ++x) {
+      const double d = distance_to_path(path, x + 0.5, y + 0.5);
+      const std::uint8_t alpha = raster[(y * target.width + x) * 4 + 3];
+      if ((d < half - 0.75 && alpha != 255) || (d > half + 0.75 && alpha != 0)) {
+        ADD_FAILURE() << name << ": pixel " << x << "," << y << " at distance " << d << " has alpha " << int{alpha};
+        ++wrong;
+      }
+    }
+  }
+}
+
 TEST(StrokePath, CoversExactlyThePointsNearThePath) {
   std::vector<Point> freehand;
   for (int i = 0; i <= 120; ++i) {
@@ -148,24 +167,33 @@ TEST(StrokePath, CoversExactlyThePointsNearThePath) {
       {"dense points, wide", dense, 24},
       {"ellipse", ellipse, 5},
       {"thin closed triangle", polyline({{15, 15}, {100, 20}, {16, 24}}, true), 10},
+      // Sides as long as the half width: the inner corners of a ring must not meet and cancel.
+      {"small closed square, wide", polyline({{50, 50}, {54, 50}, {54, 54}, {50, 54}}, true), 8},
       {"dot", polyline({{50.3f, 40.6f}, {50.3f, 40.6f}}), 10},
   };
-  const IntRect target{0, 0, 120, 100};
-  for (const auto& c : cases) {
-    std::vector<std::uint8_t> raster;
-    fill_path(stroke_path(c.path, c.width), target, {0, 0, 0, 255}, raster);
-    const double half = c.width * 0.5;
-    int wrong = 0;
-    for (std::uint32_t y = 0; y < target.height && wrong < 5; ++y) {
-      for (std::uint32_t x = 0; x < target.width && wrong < 5; ++x) {
-        const double d = distance_to_path(c.path, x + 0.5, y + 0.5);
-        const std::uint8_t alpha = raster[(y * target.width + x) * 4 + 3];
-        if ((d < half - 0.75 && alpha != 255) || (d > half + 0.75 && alpha != 0)) {
-          ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " at distance " << d << " has alpha " << int{alpha};
-          ++wrong;
-        }
-      }
+  for (const auto& c : cases) expect_covers_points_near(c.name, c.path, c.width);
+}
+
+TEST(StrokePath, CoversExactlyThePointsNearRandomPaths) {
+  std::uint64_t state = 4242;
+  const auto between = [&state](float low, float high) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return low + (high - low) * static_cast<float>(state >> 40) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < 40; ++i) {
+    // Short steps and wide strokes as often as long steps and thin ones, open and closed.
+    const float step = between(1, 40);
+    Path path;
+    float x = between(20, 100), y = between(20, 80);
+    path.move_to({x, y});
+    for (int k = static_cast<int>(between(1, 25)); k > 0; --k) {
+      x = std::clamp(x + between(-step, step), 0.0f, 120.0f);
+      y = std::clamp(y + between(-step, step), 0.0f, 100.0f);
+      path.line_to({x, y});
     }
+    if (i % 2 == 1) path.close();
+    const std::string name = "random path " + std::to_string(i);
+    expect_covers_points_near(name.c_str(), path, between(0.5f, 30));
   }
 }
 
