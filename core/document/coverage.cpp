@@ -41,8 +41,9 @@ void CoverageRaster::reset(std::uint32_t width, std::uint32_t height) {
   cells_.assign(static_cast<std::size_t>(width) * height + 2, 0.0);
 }
 
-void CoverageRaster::line(float fx0, float fy0, float fx1, float fy1) {
-  double x0 = fx0, y0 = fy0, x1 = fx1, y1 = fy1;
+void CoverageRaster::line(float x0, float y0, float x1, float y1) { edge(x0, y0, x1, y1); }
+
+void CoverageRaster::edge(double x0, double y0, double x1, double y1) {
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
   if (y0 == y1) return;
   double direction = 1.0;
@@ -60,9 +61,35 @@ void CoverageRaster::line(float fx0, float fy0, float fx1, float fy1) {
     const double ya = std::max(row, top);
     const double yb = std::min(row + 1.0, bottom);
     if (yb <= ya) continue;
-    const double xa = std::clamp(x0 + (ya - y0) * dxdy, 0.0, right_edge);
-    const double xb = std::clamp(x0 + (yb - y0) * dxdy, 0.0, right_edge);
-    row_span(static_cast<std::size_t>(row), xa, xb, direction * (yb - ya));
+    const double xa = x0 + (ya - y0) * dxdy;
+    const double xb = x0 + (yb - y0) * dxdy;
+    if (xa >= 0.0 && xa <= right_edge && xb >= 0.0 && xb <= right_edge) {
+      row_span(static_cast<std::size_t>(row), xa, xb, direction * (yb - ya));
+    } else {
+      clipped_span(static_cast<std::size_t>(row), xa, xb, direction * (yb - ya));
+    }
+  }
+}
+
+// A piece of edge that leaves the grid sideways: beyond a border it runs along that border for
+// the height it spends there, so it still carries its winding across the row (and cancels it at
+// the right border) without moving any area inside the grid.
+void CoverageRaster::clipped_span(std::size_t row, double xa, double xb, double height) {
+  const double right_edge = width_;
+  // Where the piece crosses the borders, as fractions of its height from xa.
+  double cuts[4] = {0.0, 0.0, 0.0, 1.0};
+  int count = 1;
+  for (const double border : {0.0, right_edge}) {
+    const double t = (border - xa) / (xb - xa);
+    if (t > 0.0 && t < 1.0) cuts[count++] = t;
+  }
+  cuts[count] = 1.0;
+  if (count == 3 && cuts[2] < cuts[1]) std::swap(cuts[1], cuts[2]);
+  for (int i = 0; i < count; ++i) {
+    const double from = cuts[i], to = cuts[i + 1];
+    const double a = std::clamp(xa + (xb - xa) * from, 0.0, right_edge);
+    const double b = std::clamp(xa + (xb - xa) * to, 0.0, right_edge);
+    row_span(row, a, b, height * (to - from));
   }
 }
 

@@ -15,8 +15,13 @@ class CoverageRaster {
   // Starts an empty grid; the cell storage is kept between glyphs.
   void reset(std::uint32_t width, std::uint32_t height);
 
-  // Edges in grid coordinates; every contour must end where it began.
+  // Edges in grid coordinates; every contour must end where it began. Edges may lie outside the
+  // grid: left of it they still carry their winding into the cells of their rows, right of it
+  // they only cancel it.
   void line(float x0, float y0, float x1, float y1);
+  // The same edge in double precision: float geometry moved by whole cells stays exact, so the
+  // same outline gives the same coverage wherever the grid's origin lies.
+  void edge(double x0, double y0, double x1, double y1);
   void quadratic(float x0, float y0, float cx, float cy, float x1, float y1);
   void cubic(float x0, float y0, float c0x, float c0y, float c1x, float c1y, float x1, float y1);
 
@@ -28,6 +33,7 @@ class CoverageRaster {
 
  private:
   void row_span(std::size_t row, double xa, double xb, double height);
+  void clipped_span(std::size_t row, double xa, double xb, double height);
 
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;

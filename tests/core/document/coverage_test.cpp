@@ -105,5 +105,27 @@ TEST(CoverageRaster, EdgesOutsideTheGridAreCut) {
   for (const double cell : coverage) EXPECT_DOUBLE_EQ(std::abs(cell), 1.0);
 }
 
+TEST(CoverageRaster, ClippedEdgesKeepTheAreasInsideTheGrid) {
+  // A triangle reaching past both sides of a narrow grid: its cells match the same cells of a
+  // grid wide enough to hold it.
+  const auto draw = [](CoverageRaster& r, double shift) {
+    r.edge(1.3 - shift, 0.2, 28.6 - shift, 3.7);
+    r.edge(28.6 - shift, 3.7, 9.1 - shift, 7.9);
+    r.edge(9.1 - shift, 7.9, 1.3 - shift, 0.2);
+  };
+  CoverageRaster wide, narrow;
+  wide.reset(30, 8);
+  narrow.reset(10, 8);
+  draw(wide, 0);
+  draw(narrow, 8);
+  const std::span<const double> all = wide.accumulate();
+  const std::span<const double> part = narrow.accumulate();
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 10; ++column) {
+      EXPECT_NEAR(part[row * 10 + column], all[row * 30 + column + 8], 1e-9) << column << "," << row;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nesk::core

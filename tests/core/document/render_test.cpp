@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/document/shape_painting.h"
@@ -129,6 +130,74 @@ TEST_F(Render, TextIsDrawnIntoTheCanvas) {
   Bitmap expected = *document.image;
   draw_text(expected, {0, 0, 300, 200}, {0, 0, 300, 200}, 20.5f, 30, "nesk", 18, 0, 0, 0);
   EXPECT_EQ(render_cropped(document), expected);
+}
+
+Annotation stroke(Tool kind, std::vector<Point> points, float size, Rgb color) {
+  Annotation a = new_annotation(kind, points.front().x, points.front().y, size, color);
+  a.points.edit() = std::move(points);
+  return a;
+}
+
+TEST_F(Render, ShapesAgreeAcrossTiles) {
+  std::vector<Point> squiggle;
+  for (int i = 0; i < 60; ++i) squiggle.push_back({30.0f + i * 4.0f, 120.0f + 40.0f * std::sin(i * 0.3f)});
+  document.annotations = {box(Tool::Rectangle, 20.5f, 15, 140, 90, 6), box(Tool::Ellipse, 100, 40, 260, 170, 3),
+                          box(Tool::Line, 10, 190, 290, 5, 2.5f),       box(Tool::Arrow, 250, 20, 60, 150, 5),
+                          stroke(Tool::Highlighter, squiggle, 14, Rgb{250, 220, 0}),
+                          stroke(Tool::Brush, {{200.5f, 100.25f}}, 9, Rgb{0, 90, 200}),
+                          box(Tool::StepNumber, 150, 150, 150, 150, 32)};
+  const IntRect all{0, 0, 300, 200};
+  const Bitmap whole = render_region(document, all);
+  EXPECT_NE(whole, *document.image);
+  EXPECT_EQ(render_tiled(all, 64), whole);
+  EXPECT_EQ(render_tiled(all, 37), whole);
+}
+
+TEST_F(Render, OnePointBrushIsARoundDot) {
+  document.annotations = {stroke(Tool::Brush, {{100.5f, 100.5f}}, 10, Rgb{0, 0, 0})};
+  const Bitmap out = render_cropped(document);
+  EXPECT_EQ((std::vector<int>{pixel(out, 100, 100)[0], pixel(out, 100, 100)[3]}), (std::vector<int>{0, 255}));
+  EXPECT_EQ(pixel(out, 100 + 3, 100)[0], 0) << "inside the radius of 5";
+  EXPECT_TRUE(std::equal(pixel(out, 100 + 6, 100), pixel(out, 100 + 6, 100) + 4, image_pixel(106, 100)));
+  EXPECT_TRUE(std::equal(pixel(out, 105, 105), pixel(out, 105, 105) + 4, image_pixel(105, 105))) << "round, not square";
+}
+
+TEST_F(Render, ShortArrowHeadIsSixtyPercentOfTheShaft) {
+  // Length 10, size 4: the head is 6 long, not 3.5 * 4 + 4 = 18.
+  document.annotations = {box(Tool::Arrow, 150, 100, 160, 100, 4)};
+  const Bitmap out = render_cropped(document);
+  EXPECT_FALSE(std::equal(pixel(out, 156, 102), pixel(out, 156, 102) + 4, image_pixel(156, 102)));
+  for (const auto& [x, y] : {std::pair{146u, 106u}, std::pair{146u, 93u}}) {
+    EXPECT_TRUE(std::equal(pixel(out, x, y), pixel(out, x, y) + 4, image_pixel(x, y))) << x << "," << y;
+  }
+}
+
+TEST_F(Render, HighlighterMixesWithWhatLiesBelow) {
+  Bitmap white{300, 200, std::vector<std::uint8_t>(300 * 200 * 4, 255)};
+  document.image = std::make_shared<const Bitmap>(white);
+  document.annotations = {stroke(Tool::Highlighter, {{20, 50}, {280, 50}, {150, 52}}, 20, Rgb{0, 0, 255})};
+  const Bitmap once = render_cropped(document);
+  const std::uint8_t* mixed = pixel(once, 100, 50);
+  EXPECT_EQ(mixed[3], 255);
+  EXPECT_GT(mixed[0], 100) << "not the pure ink";
+  EXPECT_LT(mixed[0], 200);
+  EXPECT_EQ(pixel(once, 250, 51)[0], mixed[0]) << "a stroke crossing itself is evenly translucent";
+  document.annotations.push_back(stroke(Tool::Highlighter, {{100, 10}, {100, 90}}, 20, Rgb{0, 0, 255}));
+  EXPECT_LT(pixel(render_cropped(document), 100, 50)[0], mixed[0]) << "a second stroke darkens the crossing";
+}
+
+TEST_F(Render, StepNumberIsDrawnInContrastingColour) {
+  Bitmap white{300, 200, std::vector<std::uint8_t>(300 * 200 * 4, 255)};
+  document.image = std::make_shared<const Bitmap>(white);
+  document.annotations = {box(Tool::StepNumber, 100, 100, 100, 100, 40)};
+  document.annotations[0].color = Rgb{255, 0, 0};
+  document.annotations[0].number = 7;
+  const Bitmap out = render_cropped(document);
+  int whitish = 0;
+  for (std::uint32_t y = 90; y < 110; ++y)
+    for (std::uint32_t x = 90; x < 110; ++x) whitish += pixel(out, x, y)[1] > 80;
+  EXPECT_GT(whitish, 10) << "white digits on the red circle";
+  EXPECT_EQ(pixel(out, 100, 83)[1], 0) << "the circle itself is red";
 }
 
 TEST(StepNumber, NumberColourByLuminance) {

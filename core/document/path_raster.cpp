@@ -1,0 +1,93 @@
+#include "core/document/path_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/document/coverage.h"
+
+namespace nesk::core {
+namespace {
+
+// Coverage is gathered in bands of whole rows so that a large target needs no grid of its full
+// size; a band is just another whole-pixel move of the grid, which changes no pixel.
+constexpr std::size_t kBandCells = std::size_t{1} << 16;
+
+std::uint8_t divide_255(std::uint32_t value) { return static_cast<std::uint8_t>((value + 127) / 255); }
+
+void rasterise_band(const Path& outline, double origin_x, double origin_y, CoverageRaster& raster) {
+  const std::vector<Point>& points = outline.points();
+  for (const Path::Contour& contour : outline.contours()) {
+    if (contour.count < 2) continue;
+    const Point* p = points.data() + contour.first;
+    // Translation in doubles is exact for float coordinates and whole-pixel origins.
+    for (std::size_t i = 0; i < contour.count; ++i) {
+      const Point a = p[i];
+      const Point b = p[i + 1 == contour.count ? 0 : i + 1];
+      raster.edge(a.x - origin_x, a.y - origin_y, b.x - origin_x, b.y - origin_y);
+    }
+  }
+}
+
+}  // namespace
+
+void fill_path(const Path& outline, const IntRect& target, Paint paint, std::vector<std::uint8_t>& premultiplied) {
+  const std::size_t width = target.width, height = target.height;
+  if (premultiplied.size() != width * height * 4) premultiplied.assign(width * height * 4, 0);
+  if (width == 0 || height == 0 || outline.empty() || paint.a == 0) return;
+
+  const std::size_t band_rows = std::max<std::size_t>(1, kBandCells / width);
+  CoverageRaster raster;
+  for (std::size_t band_top = 0; band_top < height; band_top += band_rows) {
+    const std::size_t rows = std::min(band_rows, height - band_top);
+    raster.reset(target.width, static_cast<std::uint32_t>(rows));
+    rasterise_band(outline, static_cast<double>(target.x),
+                   static_cast<double>(target.y) + static_cast<double>(band_top), raster);
+    const std::span<const double> coverage = raster.accumulate();
+    const double* cells = coverage.data();
+    std::uint8_t* pixel = premultiplied.data() + band_top * width * 4;
+    const std::size_t count = rows * width;
+    for (std::size_t i = 0; i < count; ++i, pixel += 4) {
+      const double c = std::fabs(cells[i]);
+      const std::uint32_t m = c >= 1.0 ? 255 : static_cast<std::uint32_t>(c * 255.0 + 0.5);
+      const std::uint32_t a = divide_255(paint.a * m);
+      if (a == 0) continue;
+      const std::uint32_t keep = 255 - a;
+      pixel[0] = static_cast<std::uint8_t>(divide_255(paint.r * a) + divide_255(pixel[0] * keep));
+      pixel[1] = static_cast<std::uint8_t>(divide_255(paint.g * a) + divide_255(pixel[1] * keep));
+      pixel[2] = static_cast<std::uint8_t>(divide_255(paint.b * a) + divide_255(pixel[2] * keep));
+      pixel[3] = static_cast<std::uint8_t>(a + divide_255(pixel[3] * keep));
+    }
+  }
+}
+
+void composite_premultiplied(Bitmap& canvas, const IntRect& canvas_rect, const IntRect& target,
+                             std::span<const std::uint8_t> premultiplied) {
+  if (premultiplied.size() != std::size_t{target.width} * target.height * 4) return;
+  const std::int64_t x_from = std::max<std::int64_t>(target.x, canvas_rect.x);
+  const std::int64_t y_from = std::max<std::int64_t>(target.y, canvas_rect.y);
+  const std::int64_t x_to =
+      std::min<std::int64_t>(std::int64_t{target.x} + target.width, std::int64_t{canvas_rect.x} + canvas.width);
+  const std::int64_t y_to =
+      std::min<std::int64_t>(std::int64_t{target.y} + target.height, std::int64_t{canvas_rect.y} + canvas.height);
+  if (x_from >= x_to || y_from >= y_to) return;
+  for (std::int64_t y = y_from; y < y_to; ++y) {
+    const std::uint8_t* source = premultiplied.data() + ((y - target.y) * target.width + (x_from - target.x)) * 4;
+    std::uint8_t* pixel = canvas.pixels.data() + ((y - canvas_rect.y) * canvas.width + (x_from - canvas_rect.x)) * 4;
+    for (std::int64_t x = x_from; x < x_to; ++x, source += 4, pixel += 4) {
+      const std::uint8_t a = source[3];
+      if (a == 0) continue;
+      if (a == 255) {
+        blend_pixel(pixel, source[0], source[1], source[2], 255);
+        continue;
+      }
+      std::uint8_t straight[3];
+      for (int c = 0; c < 3; ++c) {
+        straight[c] =
+            static_cast<std::uint8_t>(std::floor(std::min(255.0, std::max(0.0, source[c] / (a / 255.0) + 0.5))));
+      }
+      blend_pixel(pixel, straight[0], straight[1], straight[2], a);
+    }
+  }
+}
+
+}  // namespace nesk::core
