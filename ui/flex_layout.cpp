@@ -18,12 +18,6 @@ std::optional<float> resolve(const Length& length, std::optional<float> base) {
   return std::nullopt;
 }
 
-// Padding plus border: what lies between an element's border box and its content box.
-Edges frame(const Style& s) {
-  return {s.padding.top + s.border_widths.top, s.padding.right + s.border_widths.right,
-          s.padding.bottom + s.border_widths.bottom, s.padding.left + s.border_widths.left};
-}
-
 std::optional<float> less(std::optional<float> v, float amount) {
   if (!v) return v;
   return std::max(0.0f, *v - amount);
@@ -61,7 +55,7 @@ Size FlexLayout::measure(int node, std::optional<float> width, WidthMode mode, M
 Size FlexLayout::measure_uncached(int node, std::optional<float> width, WidthMode mode, MaybeSize containing) {
   const Node& n = tree_.node(node);
   const Style& s = n.data.style;
-  const Edges f = frame(s);
+  const Edges f = padding_and_border(s);
   if (mode == WidthMode::MinContent) width = 0.0f;
   std::optional<float> w = mode == WidthMode::Exact      ? width
                            : mode == WidthMode::MinContent ? std::nullopt
@@ -298,7 +292,7 @@ void FlexLayout::place(int node, Rect box, MaybeSize containing) {
   n.bounds = box;
   if (n.is_text()) return;
 
-  const Rect content = inset(box, frame(s));
+  const Rect content = inset(box, padding_and_border(s));
   const bool row = s.direction == Direction::Row;
   const Arrangement arrangement = arrange(node, content.width, content.height);
   const MaybeSize inner{content.width, content.height};

@@ -103,4 +103,10 @@ struct Style {
   TextStyle text;
 };
 
+// What lies between an element's border box and its content box.
+inline Edges padding_and_border(const Style& s) {
+  return {s.padding.top + s.border_widths.top, s.padding.right + s.border_widths.right,
+          s.padding.bottom + s.border_widths.bottom, s.padding.left + s.border_widths.left};
+}
+
 }  // namespace nesk::ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "ui/events.h"
+#include "ui/frame.h"
+#include "ui/interaction_state.h"
+
+namespace nesk::ui {
+
+// Input for one window, delivered against the frame painted last. The window adapter feeds it
+// events in logical pixels and renders a new frame when take_redraw() says the look changed;
+// never during a dispatch, since listeners live in the frame being walked.
+//
+// | event        | in order                                                                        |
+// |--------------|---------------------------------------------------------------------------------|
+// | pointer move | hover set recomputed, hover listeners told of enter and leave; move listeners    |
+// | pointer down | keyboard mode off; focus to the topmost focusable element hit (kept when none); |
+// |              | pressed set = the elements hit; down listeners for that button                  |
+// | pointer up   | up listeners for that button; for the left button, clicks on the elements hit   |
+// |              | that were pressed, topmost first; pressed set cleared                           |
+// | key down     | a modifier key: modifiers-changed only. Any other: keyboard mode on; key         |
+// |              | listeners on the focus path; then, unless stopped, Tab and Shift+Tab move focus  |
+// |              | and Space clicks the focused element (Enter does not: the roots own it)          |
+// | key up       | a modifier key: modifiers-changed                                                |
+// | new frame    | hover set recomputed at the last pointer position, as elements may have moved    |
+//
+// Phases: capture listeners run first, in tree order (outermost first); then bubble listeners
+// in reverse paint order (topmost first). A pointer listener runs only where its reach allows:
+// over its element (hit as hit_nodes() says), anywhere (a window-level listener), or outside it.
+// Key listeners run on the path from the root to the focused element (the root alone without
+// focus). stop_propagation() ends the event, the default actions of keys included.
+// Modifiers-changed goes to every listener in tree order and cannot be stopped.
+// State kept between frames is keyed by global id: hover, press and click need an element id.
+class Dispatcher {
+ public:
+  void pointer(Frame& frame, const PointerEvent& event);
+  void key_down(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers, bool repeat);
+  void key_up(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers);
+  void frame_painted(Frame& frame);
+
+  void focus(FocusKey key);
+  void blur();
+  // Moves the focus to the next (previous) tab stop of the frame.
+  void focus_next(const Frame& frame, bool backwards);
+
+  const InteractionState& state() const { return state_; }
+  // The cursor of the topmost element under the pointer that sets one.
+  Cursor cursor(const Frame& frame) const;
+  // Whether hover, press or focus changed since the last call, so the look may have changed.
+  bool take_redraw();
+
+ private:
+  void update_hover(Frame& frame);
+  void dispatch_pointer(Frame& frame, const PointerEvent& event, const std::vector<int>& hits);
+  void dispatch_click(Frame& frame, const PointerEvent& event, const std::vector<int>& hits);
+  void modifiers_changed(Frame& frame, Modifiers modifiers);
+  void set_focus(std::optional<FocusKey> key);
+
+  InteractionState state_;
+  std::optional<Point> pointer_;
+  Modifiers modifiers_;
+  bool redraw_ = false;
+};
+
+}  // namespace nesk::ui
