@@ -145,6 +145,19 @@ void Dispatcher::modifiers_changed(Frame& frame, Modifiers modifiers) {
   }
 }
 
+void Dispatcher::wheel(Frame& frame, Point position, float delta) {
+  pointer_ = position;
+  for (int n : hit_nodes(frame.tree, frame.painted.hitboxes, position)) {
+    const Node& node = frame.tree.node(n);
+    if (!node.data.style.scroll_y || node.global_id == 0) continue;
+    const float offset = std::clamp(node.scroll_offset + delta, 0.0f, node.scroll_max);
+    if (offset == node.scroll_offset) continue;  // at its end: the one around it may move
+    state_.scroll_offsets[node.global_id] = offset;
+    redraw_ = true;
+    return;
+  }
+}
+
 void Dispatcher::frame_painted(Frame& frame) {
   if (pointer_) update_hover(frame);
 }

@@ -25,6 +25,8 @@ namespace nesk::ui {
 // |              | listeners on the focus path; then, unless stopped, Tab and Shift+Tab move focus  |
 // |              | and Space clicks the focused element (Enter does not: the roots own it)          |
 // | key up       | a modifier key: modifiers-changed                                                |
+// | wheel        | the innermost scrolling element under the pointer that can still move that way   |
+// |              | scrolls, within its range; its offset is kept for the next frames                |
 // | new frame    | hover set recomputed at the last pointer position, as elements may have moved    |
 //
 // Phases: capture listeners run first, in tree order (outermost first); then bubble listeners
@@ -40,6 +42,8 @@ class Dispatcher {
   void key_down(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers, bool repeat);
   void key_up(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers);
   void frame_painted(Frame& frame);
+  // A vertical wheel turn of `delta` logical pixels (positive scrolls down) at a point.
+  void wheel(Frame& frame, Point position, float delta);
 
   void focus(FocusKey key);
   void blur();

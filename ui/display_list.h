@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,6 +26,20 @@ struct ShadowCommand {
   Rect bounds;
   Corners radii;
   BoxShadow shadow;
+};
+
+// A path of lines and cubic Bézier curves in window coordinates, filled (non-zero winding)
+// and/or stroked with round joins and caps.
+struct PathVerb {
+  enum class Kind { MoveTo, LineTo, CubicTo, Close };
+  Kind kind = Kind::MoveTo;
+  Point points[3];  // LineTo and MoveTo use the first; CubicTo two controls, then the end
+};
+struct PathCommand {
+  std::vector<PathVerb> verbs;
+  std::optional<Hsla> fill;
+  float stroke_width = 0;
+  Hsla stroke;
 };
 
 struct FillRectCommand {
@@ -55,7 +70,7 @@ struct TextCommand {
 };
 
 using DrawCommand = std::variant<QuadCommand, ShadowCommand, FillRectCommand, PushClipCommand, PopClipCommand,
-                                 PushOpacityCommand, PopOpacityCommand, TextCommand>;
+                                 PushOpacityCommand, PopOpacityCommand, TextCommand, PathCommand>;
 
 // What a frame draws, in drawing order. Renderers replay it and know nothing of elements.
 using DisplayList = std::vector<DrawCommand>;

@@ -41,8 +41,8 @@ struct ElementData {
 
   // A canvas's own drawing, after its background and before its children.
   std::function<void(const Rect& bounds, DisplayList& list)> paint;
-  // Called with the element's bounds once layout has placed it.
-  std::function<void(const Rect& bounds)> after_layout;
+  // Called once layout has placed the element and its children, with their bounds.
+  std::function<void(const Rect& bounds, const std::vector<Rect>& children)> after_layout;
 
   Accessibility accessibility;
 };

@@ -34,6 +34,7 @@ int ElementTree::add(Element element, int parent, GlobalId scope, const Interact
     n.data = std::move(element.data());
     n.parent = parent;
     n.global_id = n.data.id ? global_id(scope, *n.data.id) : 0;
+    if (n.data.style.scroll_y) n.scroll_offset = state.scroll_offset(n.global_id);
     if (n.data.focus_handle) {
       n.focus_key = n.data.focus_handle->key();
     } else if (n.data.focusable && n.global_id != 0) {

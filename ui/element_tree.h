@@ -19,6 +19,10 @@ struct Node {
   GlobalId global_id = 0;
   std::optional<FocusKey> focus_key;
   Rect bounds;  // border box in window coordinates, set by layout
+  // A scrolling element's offset (from the interaction state, then clamped by layout) and the
+  // furthest it can scroll.
+  float scroll_offset = 0;
+  float scroll_max = 0;
 
   bool is_text() const { return data.text.has_value(); }
 };

@@ -35,8 +35,12 @@ void FlexLayout::run(Size viewport) {
   const float width = resolve(s.width, viewport.width).value_or(viewport.width);
   const float height = resolve(s.height, viewport.height).value_or(viewport.height);
   place(0, {0, 0, width, height}, window);
+  std::vector<Rect> children;
   for (Node& n : tree_.nodes()) {
-    if (n.data.after_layout) n.data.after_layout(n.bounds);
+    if (!n.data.after_layout) continue;
+    children.clear();
+    for (int c : n.children) children.push_back(tree_.node(c).bounds);
+    n.data.after_layout(n.bounds, children);
   }
 }
 
@@ -296,12 +300,22 @@ void FlexLayout::place(int node, Rect box, MaybeSize containing) {
   const bool row = s.direction == Direction::Row;
   const Arrangement arrangement = arrange(node, content.width, content.height);
   const MaybeSize inner{content.width, content.height};
+  // A scrolling element moves its content up by the offset, which a shorter content (after a
+  // resize, say) may have to bring back within range.
+  float shift = 0;
+  if (s.scroll_y) {
+    Node& scroller = tree_.node(node);
+    scroller.scroll_max = std::max(0.0f, arrangement.content.height - content.height);
+    scroller.scroll_offset = std::clamp(scroller.scroll_offset, 0.0f, scroller.scroll_max);
+    shift = scroller.scroll_offset;
+  }
   for (const Item& item : arrangement.items) {
     const float x = content.x + (row ? item.main_pos : item.cross_pos);
-    const float y = content.y + (row ? item.cross_pos : item.main_pos);
+    const float y = content.y + (row ? item.cross_pos : item.main_pos) - shift;
     place(item.node, {x, y, row ? item.main : item.cross, row ? item.cross : item.main}, inner);
   }
-  const Rect padding_box = inset(box, s.border_widths);
+  Rect padding_box = inset(box, s.border_widths);
+  padding_box.y -= shift;
   for (int c : tree_.node(node).children) {
     if (tree_.node(c).data.style.position == Position::Absolute) place_absolute(c, padding_box);
   }

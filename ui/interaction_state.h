@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -18,10 +19,16 @@ struct InteractionState {
   // Focus is shown only while the user works with the keyboard: set by a key press, cleared by
   // a mouse press.
   bool keyboard_input = false;
+  // How far each scrolling element is scrolled down, in logical pixels.
+  std::map<GlobalId, float> scroll_offsets;
 
   bool is_hovered(GlobalId id) const { return id != 0 && std::ranges::find(hovered, id) != hovered.end(); }
   bool is_pressed(GlobalId id) const { return id != 0 && std::ranges::find(pressed, id) != pressed.end(); }
   bool is_focused(const std::optional<FocusKey>& key) const { return key && focused == key; }
+  float scroll_offset(GlobalId id) const {
+    const auto it = scroll_offsets.find(id);
+    return it == scroll_offsets.end() ? 0 : it->second;
+  }
   bool is_focus_visible(const std::optional<FocusKey>& key) const { return keyboard_input && is_focused(key); }
 };
 

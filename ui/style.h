@@ -92,6 +92,8 @@ struct Style {
   Length bottom;
   Length left;
   bool overflow_hidden = false;
+  // Content taller than the box scrolls with the wheel; the offset is kept under the element id.
+  bool scroll_y = false;
 
   std::optional<Hsla> background;
   Edges border_widths;

@@ -149,10 +149,17 @@ TEST_F(LayoutTest, MarginsSeparateSiblings) {
 
 TEST_F(LayoutTest, RootFillsTheWindowAndAfterLayoutSeesBounds) {
   Rect seen;
-  lay_out(div().id("root").child(div().id("child").h(percent(50)).on_after_layout([&](const Rect& r) { seen = r; })),
+  std::vector<Rect> seen_children;
+  lay_out(div().id("root").child(div().id("child").h(percent(50)).padding(3)
+                                     .on_after_layout([&](const Rect& r, const std::vector<Rect>& children) {
+                                       seen = r;
+                                       seen_children = children;
+                                     })
+                                     .child(div().h(10))),
           {640, 480});
   EXPECT_EQ(bounds("root"), (Rect{0, 0, 640, 480}));
   EXPECT_EQ(seen, (Rect{0, 0, 640, 240}));
+  EXPECT_EQ(seen_children, (std::vector<Rect>{{3, 3, 634, 10}}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render.h"
+#include "ui/canvas.h"
 
 namespace nesk::ui {
 namespace {
@@ -10,10 +11,10 @@ namespace {
 using testing::render;
 
 // The kinds of commands in order, as one letter each: Q quad, S shadow, F fill, C/c clip push
-// and pop, O/o opacity push and pop, T text.
+// and pop, O/o opacity push and pop, T text, P path.
 std::string kinds(const DisplayList& list) {
   std::string out;
-  for (const DrawCommand& c : list) out += "QSFCcOoT"[c.index()];
+  for (const DrawCommand& c : list) out += "QSFCcOoTP"[c.index()];
   return out;
 }
 
@@ -74,6 +75,16 @@ TEST(Paint, HitboxesAreClippedByOverflowAndCanvasesPaintBeforeChildren) {
       EXPECT_EQ(h.bounds, (Rect{0, 0, 50, 20}));
     }
   }
+}
+
+TEST(Paint, CanvasPreparesAfterLayoutAndPaintsWithWhatItPrepared) {
+  const Frame frame = render(div().padding(10).child(canvas<float>(
+      [](const Rect& bounds) { return bounds.width / 2; },
+      [](const Rect& bounds, float& half, DisplayList& list) {
+        list.push_back(FillRectCommand{{bounds.x, bounds.y, half, 4}, rgb(0x3366FF)});
+      }).h(4)));
+  ASSERT_EQ(kinds(frame.painted.list), "F");
+  EXPECT_EQ(std::get<FillRectCommand>(frame.painted.list[0]).bounds, (Rect{10, 10, 190, 4}));
 }
 
 }  // namespace

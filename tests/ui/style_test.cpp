@@ -20,6 +20,16 @@ Element button(std::string id) {
       .focus_visible(StyleRefinement().border_colour(kAccent));
 }
 
+InteractionState make_state(std::vector<GlobalId> hovered, std::vector<GlobalId> pressed,
+                            std::optional<FocusKey> focused, bool keyboard_input) {
+  InteractionState state;
+  state.hovered = std::move(hovered);
+  state.pressed = std::move(pressed);
+  state.focused = focused;
+  state.keyboard_input = keyboard_input;
+  return state;
+}
+
 const Style& style_of(const ElementTree& tree, const std::string& id) { return tree.node(tree.find(id)).data.style; }
 
 TEST(StyleSlots, StatesApplyTheirRefinementOnly) {
@@ -36,11 +46,11 @@ TEST(StyleSlots, StatesApplyTheirRefinementOnly) {
     Hsla border;
   } cases[] = {
       {"rest", {}, kRest, rgb(0).opacity(0)},
-      {"hover", {{id}, {}, {}, false}, kHover, rgb(0).opacity(0)},
-      {"hover and pressed", {{id}, {id}, {}, false}, kPressed, rgb(0).opacity(0)},
-      {"pressed, pointer gone", {{}, {id}, {}, false}, kPressed, rgb(0).opacity(0)},
-      {"focus from the mouse", {{}, {}, focus_key, false}, kRest, rgb(0).opacity(0)},
-      {"focus from the keyboard", {{}, {}, focus_key, true}, kRest, kAccent},
+      {"hover", make_state({id}, {}, {}, false), kHover, rgb(0).opacity(0)},
+      {"hover and pressed", make_state({id}, {id}, {}, false), kPressed, rgb(0).opacity(0)},
+      {"pressed, pointer gone", make_state({}, {id}, {}, false), kPressed, rgb(0).opacity(0)},
+      {"focus from the mouse", make_state({}, {}, focus_key, false), kRest, rgb(0).opacity(0)},
+      {"focus from the keyboard", make_state({}, {}, focus_key, true), kRest, kAccent},
   };
   for (const Case& c : cases) {
     const ElementTree tree(div().child(button("b")), c.state, testing::window_text());
@@ -54,7 +64,7 @@ TEST(StyleSlots, EachSetterReplacesItsSlotWhole) {
   const ElementTree tree(div().child(div().id("b").bg(kRest)
                                          .hover(StyleRefinement().bg(kHover).border(2))
                                          .hover(StyleRefinement().border_colour(kAccent))),
-                         InteractionState{{id}, {}, {}, false}, testing::window_text());
+                         make_state({id}, {}, {}, false), testing::window_text());
   EXPECT_EQ(style_of(tree, "b").background, kRest);  // the first hover colour is gone
   EXPECT_EQ(style_of(tree, "b").border_color, kAccent);
   EXPECT_EQ(style_of(tree, "b").border_widths, Edges{});
@@ -77,7 +87,7 @@ TEST(StyleSlots, IdsScopeStateToTheirSubtree) {
   const GlobalId first = global_id(global_id(0, "left"), "close");
   const ElementTree tree(div().child(div().id("left").child(button("close")))
                              .child(div().id("right").child(button("close"))),
-                         InteractionState{{first}, {}, {}, false}, testing::window_text());
+                         make_state({first}, {}, {}, false), testing::window_text());
   const int left_close = tree.node(tree.find("left")).children[0];
   const int right_close = tree.node(tree.find("right")).children[0];
   EXPECT_EQ(tree.node(left_close).data.style.background, kHover);
