@@ -62,14 +62,14 @@ void Dispatcher::dispatch_pointer(Frame& frame, const PointerEvent& event, const
   EventContext context;
   const std::vector<int>& order = frame.painted.paint_order;
   for (int n : order) {
-    for (const PointerListener& l : frame.tree.node(n).data.pointer_listeners) {
+    for (const PointerListener& l : frame.tree.node(n).data->pointer_listeners) {
       if (!listens(l, event, Phase::Capture, contains(hits, n))) continue;
       l.handler(event, context);
       if (context.stopped()) return;
     }
   }
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    for (const PointerListener& l : frame.tree.node(*it).data.pointer_listeners) {
+    for (const PointerListener& l : frame.tree.node(*it).data->pointer_listeners) {
       if (!listens(l, event, Phase::Bubble, contains(hits, *it))) continue;
       l.handler(event, context);
       if (context.stopped()) return;
@@ -82,8 +82,8 @@ void Dispatcher::dispatch_click(Frame& frame, const PointerEvent& event, const s
   const ClickEvent click{event.position, event.modifiers, event.click_count, false};
   for (int n : hits) {
     const Node& node = frame.tree.node(n);
-    if (!node.data.on_click || !state_.is_pressed(node.global_id)) continue;
-    node.data.on_click(click, context);
+    if (!node.data->on_click || !state_.is_pressed(node.global_id)) continue;
+    node.data->on_click(click, context);
     if (context.stopped()) return;
   }
 }
@@ -105,14 +105,14 @@ void Dispatcher::key_down(Frame& frame, std::uint32_t virtual_key, Modifiers mod
   }
   EventContext context;
   for (int n : path) {
-    for (const KeyListener& l : frame.tree.node(n).data.key_listeners) {
+    for (const KeyListener& l : frame.tree.node(n).data->key_listeners) {
       if (l.phase != Phase::Capture) continue;
       l.handler(event, context);
       if (context.stopped()) return;
     }
   }
   for (auto it = path.rbegin(); it != path.rend(); ++it) {
-    for (const KeyListener& l : frame.tree.node(*it).data.key_listeners) {
+    for (const KeyListener& l : frame.tree.node(*it).data->key_listeners) {
       if (l.phase != Phase::Bubble) continue;
       l.handler(event, context);
       if (context.stopped()) return;
@@ -124,10 +124,10 @@ void Dispatcher::key_down(Frame& frame, std::uint32_t virtual_key, Modifiers mod
     focus_next(frame, modifiers.shift);
   } else if (event.key == "space" && !modifiers.any() && !repeat && focused >= 0) {
     const Node& node = frame.tree.node(focused);
-    if (node.data.on_click) {
+    if (node.data->on_click) {
       const Rect& b = node.bounds;
       EventContext click_context;
-      node.data.on_click(ClickEvent{{b.x + b.width / 2, b.y + b.height / 2}, modifiers, 1, true}, click_context);
+      node.data->on_click(ClickEvent{{b.x + b.width / 2, b.y + b.height / 2}, modifiers, 1, true}, click_context);
     }
   }
 }
@@ -141,7 +141,7 @@ void Dispatcher::modifiers_changed(Frame& frame, Modifiers modifiers) {
   modifiers_ = modifiers;
   const ModifiersChangedEvent event{modifiers};
   for (int n : frame.painted.paint_order) {
-    for (const ModifiersHandler& handler : frame.tree.node(n).data.modifiers_listeners) handler(event);
+    for (const ModifiersHandler& handler : frame.tree.node(n).data->modifiers_listeners) handler(event);
   }
 }
 
@@ -149,7 +149,7 @@ void Dispatcher::wheel(Frame& frame, Point position, float delta) {
   pointer_ = position;
   for (int n : hit_nodes(frame.tree, frame.painted.hitboxes, position)) {
     const Node& node = frame.tree.node(n);
-    if (!node.data.style.scroll_y || node.global_id == 0) continue;
+    if (!node.data->style.scroll_y || node.global_id == 0) continue;
     const float offset = std::clamp(node.scroll_offset + delta, 0.0f, node.scroll_max);
     if (offset == node.scroll_offset) continue;  // at its end: the one around it may move
     state_.scroll_offsets[node.global_id] = offset;
@@ -162,17 +162,25 @@ void Dispatcher::frame_painted(Frame& frame) {
   if (pointer_) update_hover(frame);
 }
 
+void Dispatcher::pointer_left(Frame& frame) {
+  pointer_.reset();
+  set_hovered(frame, {});
+}
+
 void Dispatcher::update_hover(Frame& frame) {
-  const std::vector<GlobalId> before = state_.hovered;
-  state_.hovered = ids_of(frame.tree, hit_nodes(frame.tree, frame.painted.hitboxes, *pointer_));
-  if (state_.hovered == before) return;
+  set_hovered(frame, ids_of(frame.tree, hit_nodes(frame.tree, frame.painted.hitboxes, *pointer_)));
+}
+
+void Dispatcher::set_hovered(Frame& frame, std::vector<GlobalId> hovered) {
+  if (hovered == state_.hovered) return;
+  const std::vector<GlobalId> before = std::exchange(state_.hovered, std::move(hovered));
   redraw_ = true;
   for (int n : frame.painted.paint_order) {
     const Node& node = frame.tree.node(n);
-    if (!node.data.on_hover || node.global_id == 0) continue;
+    if (!node.data->on_hover || node.global_id == 0) continue;
     const bool was = std::ranges::find(before, node.global_id) != before.end();
     const bool is = state_.is_hovered(node.global_id);
-    if (was != is) node.data.on_hover(is);
+    if (was != is) node.data->on_hover(is);
   }
 }
 
@@ -193,7 +201,7 @@ void Dispatcher::set_focus(std::optional<FocusKey> key) {
 Cursor Dispatcher::cursor(const Frame& frame) const {
   if (!pointer_) return Cursor::Arrow;
   for (int n : hit_nodes(frame.tree, frame.painted.hitboxes, *pointer_)) {
-    if (const auto c = frame.tree.node(n).data.style.cursor) return *c;
+    if (const auto c = frame.tree.node(n).data->style.cursor) return *c;
   }
   return Cursor::Arrow;
 }

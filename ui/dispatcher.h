@@ -27,6 +27,7 @@ namespace nesk::ui {
 // | key up       | a modifier key: modifiers-changed                                                |
 // | wheel        | the innermost scrolling element under the pointer that can still move that way   |
 // |              | scrolls, within its range; its offset is kept for the next frames                |
+// | pointer left | hover set emptied, hover listeners told of the leave                            |
 // | new frame    | hover set recomputed at the last pointer position, as elements may have moved    |
 //
 // Phases: capture listeners run first, in tree order (outermost first); then bubble listeners
@@ -42,6 +43,8 @@ class Dispatcher {
   void key_down(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers, bool repeat);
   void key_up(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers);
   void frame_painted(Frame& frame);
+  // The pointer left the window: nothing is hovered any more.
+  void pointer_left(Frame& frame);
   // A vertical wheel turn of `delta` logical pixels (positive scrolls down) at a point.
   void wheel(Frame& frame, Point position, float delta);
 
@@ -58,6 +61,7 @@ class Dispatcher {
 
  private:
   void update_hover(Frame& frame);
+  void set_hovered(Frame& frame, std::vector<GlobalId> hovered);
   void dispatch_pointer(Frame& frame, const PointerEvent& event, const std::vector<int>& hits);
   void dispatch_click(Frame& frame, const PointerEvent& event, const std::vector<int>& hits);
   void modifiers_changed(Frame& frame, Modifiers modifiers);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace nesk::ui {
 // One element of a frame, flattened. Nodes are stored in tree order (pre-order), which is also
 // paint order, so a subtree is the index range [index, subtree_end).
 struct Node {
-  ElementData data;  // data.style holds the style with the state refinements applied
+  // Taken over from the element, not copied; its style has the state refinements applied.
+  std::unique_ptr<ElementData> data;
   ResolvedText text;  // the inherited text style, decided
   int parent = -1;
   std::vector<int> children;
@@ -24,7 +26,7 @@ struct Node {
   float scroll_offset = 0;
   float scroll_max = 0;
 
-  bool is_text() const { return data.text.has_value(); }
+  bool is_text() const { return data->text.has_value(); }
 };
 
 // The element tree of one frame, with every node's style resolved against the interaction

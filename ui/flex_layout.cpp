@@ -30,17 +30,17 @@ float main_of(Size s, bool row) { return row ? s.width : s.height; }
 void FlexLayout::run(Size viewport) {
   cache_.assign(static_cast<std::size_t>(tree_.size()), {});
   if (tree_.size() == 0) return;
-  const Style& s = tree_.node(0).data.style;
+  const Style& s = tree_.node(0).data->style;
   const MaybeSize window{viewport.width, viewport.height};
   const float width = resolve(s.width, viewport.width).value_or(viewport.width);
   const float height = resolve(s.height, viewport.height).value_or(viewport.height);
   place(0, {0, 0, width, height}, window);
   std::vector<Rect> children;
   for (Node& n : tree_.nodes()) {
-    if (!n.data.after_layout) continue;
+    if (!n.data->after_layout) continue;
     children.clear();
     for (int c : n.children) children.push_back(tree_.node(c).bounds);
-    n.data.after_layout(n.bounds, children);
+    n.data->after_layout(n.bounds, children);
   }
 }
 
@@ -58,7 +58,7 @@ Size FlexLayout::measure(int node, std::optional<float> width, WidthMode mode, M
 // percentages.
 Size FlexLayout::measure_uncached(int node, std::optional<float> width, WidthMode mode, MaybeSize containing) {
   const Node& n = tree_.node(node);
-  const Style& s = n.data.style;
+  const Style& s = n.data->style;
   const Edges f = padding_and_border(s);
   if (mode == WidthMode::MinContent) width = 0.0f;
   std::optional<float> w = mode == WidthMode::Exact      ? width
@@ -68,7 +68,7 @@ Size FlexLayout::measure_uncached(int node, std::optional<float> width, WidthMod
 
   if (n.is_text()) {
     const std::optional<float> room = less(w ? w : width, f.horizontal());
-    Size t = measurer_.measure(*n.data.text, n.text.font, n.text.wrap, room);
+    Size t = measurer_.measure(*n.data->text, n.text.font, n.text.wrap, room);
     if (n.text.wrap == TextWrap::Ellipsis && room) t.width = std::min(t.width, *room);
     w = w.value_or(t.width + f.horizontal());
     h = h.value_or(t.height + f.vertical());
@@ -96,7 +96,7 @@ Size FlexLayout::measure_uncached(int node, std::optional<float> width, WidthMod
 FlexLayout::Arrangement FlexLayout::arrange(int node, std::optional<float> inner_width,
                                             std::optional<float> inner_height) {
   const Node& n = tree_.node(node);
-  const Style& s = n.data.style;
+  const Style& s = n.data->style;
   const bool row = s.direction == Direction::Row;
   const std::optional<float> inner_main = row ? inner_width : inner_height;
   const std::optional<float> inner_cross = row ? inner_height : inner_width;
@@ -117,7 +117,7 @@ FlexLayout::Arrangement FlexLayout::arrange(int node, std::optional<float> inner
   //    (none for a clipped child, whose overflow is hidden anyway).
   for (int c : n.children) {
     const Node& child = tree_.node(c);
-    const Style& cs = child.data.style;
+    const Style& cs = child.data->style;
     if (cs.position == Position::Absolute) continue;
     Flex item{};
     item.node = c;
@@ -172,7 +172,7 @@ FlexLayout::Arrangement FlexLayout::arrange(int node, std::optional<float> inner
     for (std::size_t k = begin; k < end; ++k) used += flex[k].hypothetical + flex[k].margin_main;
     const bool growing = used < *inner_main;
     for (std::size_t k = begin; k < end; ++k) {
-      const Style& cs = tree_.node(flex[k].node).data.style;
+      const Style& cs = tree_.node(flex[k].node).data->style;
       flex[k].frozen = growing ? cs.grow <= 0 || flex[k].base > flex[k].hypothetical
                                : cs.shrink <= 0 || flex[k].base < flex[k].hypothetical;
     }
@@ -180,14 +180,14 @@ FlexLayout::Arrangement FlexLayout::arrange(int node, std::optional<float> inner
       float remaining = *inner_main - gaps;
       float factors = 0;
       for (std::size_t k = begin; k < end; ++k) {
-        const Style& cs = tree_.node(flex[k].node).data.style;
+        const Style& cs = tree_.node(flex[k].node).data->style;
         remaining -= flex[k].margin_main + (flex[k].frozen ? flex[k].main : flex[k].base);
         if (!flex[k].frozen) factors += growing ? cs.grow : cs.shrink * flex[k].base;
       }
       bool clamped = false;
       for (std::size_t k = begin; k < end; ++k) {
         if (flex[k].frozen) continue;
-        const Style& cs = tree_.node(flex[k].node).data.style;
+        const Style& cs = tree_.node(flex[k].node).data->style;
         const float factor = growing ? cs.grow : cs.shrink * flex[k].base;
         flex[k].main = flex[k].base + (factors > 0 ? remaining * factor / factors : 0);
         if (flex[k].main < flex[k].min_main) {
@@ -204,7 +204,7 @@ FlexLayout::Arrangement FlexLayout::arrange(int node, std::optional<float> inner
   //    wrapped text grows taller as it gets narrower.
   for (Flex& item : flex) {
     const Node& child = tree_.node(item.node);
-    const Style& cs = child.data.style;
+    const Style& cs = child.data->style;
     if (const auto specified = resolve(row ? cs.height : cs.width, inner_cross)) {
       item.cross = *specified;
     } else if (row) {
@@ -231,7 +231,7 @@ FlexLayout::Arrangement FlexLayout::arrange(int node, std::optional<float> inner
   if (s.align == Align::Stretch) {
     for (std::size_t l = 0; l < lines.size(); ++l) {
       for (std::size_t k = lines[l].first; k < lines[l].second; ++k) {
-        const Style& cs = tree_.node(flex[k].node).data.style;
+        const Style& cs = tree_.node(flex[k].node).data->style;
         if ((row ? cs.height : cs.width).kind != Length::Kind::Auto) continue;
         const float min_cross = resolve(row ? cs.min_height : cs.min_width, inner_cross).value_or(0);
         flex[k].cross = std::max(line_cross[l] - flex[k].margin_cross, min_cross);
@@ -279,7 +279,7 @@ FlexLayout::Arrangement FlexLayout::arrange(int node, std::optional<float> inner
 
 void FlexLayout::place(int node, Rect box, MaybeSize containing) {
   Node& n = tree_.node(node);
-  const Style& s = n.data.style;
+  const Style& s = n.data->style;
   if (s.position == Position::Relative) {
     // A relative element is drawn moved by its insets but keeps its place in the flow.
     if (const auto l = resolve(s.left, containing.width)) {
@@ -317,7 +317,7 @@ void FlexLayout::place(int node, Rect box, MaybeSize containing) {
   Rect padding_box = inset(box, s.border_widths);
   padding_box.y -= shift;
   for (int c : tree_.node(node).children) {
-    if (tree_.node(c).data.style.position == Position::Absolute) place_absolute(c, padding_box);
+    if (tree_.node(c).data->style.position == Position::Absolute) place_absolute(c, padding_box);
   }
 }
 
@@ -325,7 +325,7 @@ void FlexLayout::place(int node, Rect box, MaybeSize containing) {
 // given both insets of an axis it spans between them, given one it keeps its own size against
 // that side, given none it sits at the box's start.
 void FlexLayout::place_absolute(int node, Rect padding_box) {
-  const Style& s = tree_.node(node).data.style;
+  const Style& s = tree_.node(node).data->style;
   const MaybeSize containing{padding_box.width, padding_box.height};
   const auto left = resolve(s.left, padding_box.width);
   const auto right = resolve(s.right, padding_box.width);

@@ -7,7 +7,7 @@ namespace nesk::ui {
 std::vector<int> tab_order(const ElementTree& tree) {
   std::vector<int> stops;
   for (int i = 0; i < tree.size(); ++i) {
-    if (tree.node(i).data.tab_stop && tree.node(i).focus_key) stops.push_back(i);
+    if (tree.node(i).data->tab_stop && tree.node(i).focus_key) stops.push_back(i);
   }
   return stops;
 }

@@ -29,7 +29,7 @@ class Painter {
 
   void paint_node(int index, Rect clip, bool in_overlay) {
     Node& n = tree_.node(index);
-    const Style& s = n.data.style;
+    const Style& s = n.data->style;
     out_.paint_order.push_back(index);
     const bool faded = s.opacity < 1;
     if (faded) out_.list.push_back(PushOpacityCommand{std::max(0.0f, s.opacity)});
@@ -46,11 +46,11 @@ class Painter {
     }
     if (!n.is_text()) {
       const Rect hit = intersect(n.bounds, clip);
-      if (!hit.empty()) out_.hitboxes.push_back({index, hit, n.data.blocks_pointer});
+      if (!hit.empty()) out_.hitboxes.push_back({index, hit, n.data->blocks_pointer});
     }
-    if (n.data.paint) n.data.paint(n.bounds, out_.list);
+    if (n.data->paint) n.data->paint(n.bounds, out_.list);
     if (n.is_text()) {
-      out_.list.push_back(TextCommand{inset(n.bounds, padding_and_border(s)), *n.data.text, n.text.font, n.text.color, n.text.wrap});
+      out_.list.push_back(TextCommand{inset(n.bounds, padding_and_border(s)), *n.data->text, n.text.font, n.text.color, n.text.wrap});
     }
 
     // Overflow is cut at the padding box, inside the border, as the border is the element's own.
@@ -61,7 +61,7 @@ class Painter {
       out_.list.push_back(PushClipCommand{padding_box});
     }
     for (int c : n.children) {
-      if (tree_.node(c).data.overlay && !in_overlay) {
+      if (tree_.node(c).data->overlay && !in_overlay) {
         deferred_.push_back(c);
       } else {
         paint_node(c, child_clip, in_overlay);

@@ -16,7 +16,7 @@ using testing::up;
 
 std::string find_focused_id(const Frame& frame, const Dispatcher& dispatcher) {
   const int n = find_focused(frame.tree, dispatcher.state().focused);
-  return n < 0 ? "" : frame.tree.node(n).data.id->text();
+  return n < 0 ? "" : frame.tree.node(n).data->id->text();
 }
 
 // Records listener calls by name; `stop_at` names the listener that stops propagation.
@@ -143,6 +143,10 @@ TEST(Dispatch, HoverListenerHearsEnterAndLeaveOnce) {
     dispatcher.pointer(frame, move(p.x, p.y));
   }
   EXPECT_EQ(calls, (std::vector<bool>{true, false, true}));
+  dispatcher.pointer_left(frame);
+  dispatcher.pointer_left(frame);
+  EXPECT_EQ(calls, (std::vector<bool>{true, false, true, false}));
+  EXPECT_TRUE(dispatcher.state().hovered.empty());
 }
 
 TEST(Dispatch, CursorComesFromTheTopmostElementThatSetsOne) {

@@ -12,7 +12,7 @@ using testing::render;
 
 std::string focused_id(const Frame& frame, const Dispatcher& dispatcher) {
   const int n = find_focused(frame.tree, dispatcher.state().focused);
-  return n < 0 ? "" : frame.tree.node(n).data.id->text();
+  return n < 0 ? "" : frame.tree.node(n).data->id->text();
 }
 
 // Three buttons in a row and a focusable element that is no tab stop.

@@ -30,7 +30,7 @@ InteractionState make_state(std::vector<GlobalId> hovered, std::vector<GlobalId>
   return state;
 }
 
-const Style& style_of(const ElementTree& tree, const std::string& id) { return tree.node(tree.find(id)).data.style; }
+const Style& style_of(const ElementTree& tree, const std::string& id) { return tree.node(tree.find(id)).data->style; }
 
 TEST(StyleSlots, StatesApplyTheirRefinementOnly) {
   FocusKey focus_key{FocusKey::Kind::Element, 0};
@@ -90,8 +90,8 @@ TEST(StyleSlots, IdsScopeStateToTheirSubtree) {
                          make_state({first}, {}, {}, false), testing::window_text());
   const int left_close = tree.node(tree.find("left")).children[0];
   const int right_close = tree.node(tree.find("right")).children[0];
-  EXPECT_EQ(tree.node(left_close).data.style.background, kHover);
-  EXPECT_EQ(tree.node(right_close).data.style.background, kRest);
+  EXPECT_EQ(tree.node(left_close).data->style.background, kHover);
+  EXPECT_EQ(tree.node(right_close).data->style.background, kRest);
   EXPECT_NE(global_id(0, ElementId("tool", 1)), global_id(0, "tool-1"));
   EXPECT_EQ(ElementId("tool", 1).text(), "tool-1");
 }
