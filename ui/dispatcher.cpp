@@ -35,11 +35,10 @@ std::vector<GlobalId> ids_of(const ElementTree& tree, const std::vector<int>& no
 
 void Dispatcher::pointer(Frame& frame, const PointerEvent& event) {
   pointer_ = event.position;
-  if (event.kind == PointerKind::Move) update_hover(frame);
   const std::vector<int> hits = hit_nodes(frame.tree, frame.painted.hitboxes, event.position);
+  if (event.kind == PointerKind::Move) set_hovered(frame, ids_of(frame.tree, hits));
 
   if (event.kind == PointerKind::Down) {
-    if (state_.keyboard_input) redraw_ = true;
     state_.keyboard_input = false;
     for (int n : hits) {
       if (frame.tree.node(n).focus_key) {
@@ -50,7 +49,9 @@ void Dispatcher::pointer(Frame& frame, const PointerEvent& event) {
     state_.pressed = ids_of(frame.tree, hits);
     redraw_ = true;
   }
-  dispatch_pointer(frame, event, hits);
+  EventContext context;
+  dispatch_pointer(frame, event, hits, context);
+  apply_focus_request(frame, context);
   if (event.kind == PointerKind::Up) {
     if (event.button == MouseButton::Left) dispatch_click(frame, event, hits);
     if (!state_.pressed.empty()) redraw_ = true;
@@ -58,8 +59,8 @@ void Dispatcher::pointer(Frame& frame, const PointerEvent& event) {
   }
 }
 
-void Dispatcher::dispatch_pointer(Frame& frame, const PointerEvent& event, const std::vector<int>& hits) {
-  EventContext context;
+void Dispatcher::dispatch_pointer(Frame& frame, const PointerEvent& event, const std::vector<int>& hits,
+                                  EventContext& context) {
   const std::vector<int>& order = frame.painted.paint_order;
   for (int n : order) {
     for (const PointerListener& l : frame.tree.node(n).data->pointer_listeners) {
@@ -84,16 +85,25 @@ void Dispatcher::dispatch_click(Frame& frame, const PointerEvent& event, const s
     const Node& node = frame.tree.node(n);
     if (!node.data->on_click || !state_.is_pressed(node.global_id)) continue;
     node.data->on_click(click, context);
-    if (context.stopped()) return;
+    if (context.stopped()) break;
+  }
+  apply_focus_request(frame, context);
+}
+
+void Dispatcher::apply_focus_request(const Frame& frame, const EventContext& context) {
+  const auto& request = context.focus_request();
+  if (!request) return;
+  switch (request->kind) {
+    case FocusRequest::Kind::Focus: set_focus(request->key); break;
+    case FocusRequest::Kind::Next: focus_next(frame, false); break;
+    case FocusRequest::Kind::Previous: focus_next(frame, true); break;
+    case FocusRequest::Kind::Blur: set_focus(std::nullopt); break;
   }
 }
 
 void Dispatcher::key_down(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers, bool repeat) {
-  if (is_modifier_key(virtual_key)) {
-    modifiers_changed(frame, modifiers);
-    return;
-  }
   modifiers_changed(frame, modifiers);
+  if (is_modifier_key(virtual_key)) return;
   if (!state_.keyboard_input) redraw_ = true;
   state_.keyboard_input = true;
 
@@ -104,20 +114,9 @@ void Dispatcher::key_down(Frame& frame, std::uint32_t virtual_key, Modifiers mod
     path.insert(path.begin(), n);
   }
   EventContext context;
-  for (int n : path) {
-    for (const KeyListener& l : frame.tree.node(n).data->key_listeners) {
-      if (l.phase != Phase::Capture) continue;
-      l.handler(event, context);
-      if (context.stopped()) return;
-    }
-  }
-  for (auto it = path.rbegin(); it != path.rend(); ++it) {
-    for (const KeyListener& l : frame.tree.node(*it).data->key_listeners) {
-      if (l.phase != Phase::Bubble) continue;
-      l.handler(event, context);
-      if (context.stopped()) return;
-    }
-  }
+  const bool handled = dispatch_key(frame, event, path, context);
+  apply_focus_request(frame, context);
+  if (handled) return;
 
   const bool plain = !modifiers.control && !modifiers.alt && !modifiers.windows;
   if (event.key == "tab" && plain) {
@@ -128,8 +127,29 @@ void Dispatcher::key_down(Frame& frame, std::uint32_t virtual_key, Modifiers mod
       const Rect& b = node.bounds;
       EventContext click_context;
       node.data->on_click(ClickEvent{{b.x + b.width / 2, b.y + b.height / 2}, modifiers, 1, true}, click_context);
+      apply_focus_request(frame, click_context);
     }
   }
+}
+
+// Runs the key listeners of the path, capture then bubble; true when one stopped the event.
+bool Dispatcher::dispatch_key(Frame& frame, const KeyDownEvent& event, const std::vector<int>& path,
+                              EventContext& context) {
+  for (int n : path) {
+    for (const KeyListener& l : frame.tree.node(n).data->key_listeners) {
+      if (l.phase != Phase::Capture) continue;
+      l.handler(event, context);
+      if (context.stopped()) return true;
+    }
+  }
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    for (const KeyListener& l : frame.tree.node(*it).data->key_listeners) {
+      if (l.phase != Phase::Bubble) continue;
+      l.handler(event, context);
+      if (context.stopped()) return true;
+    }
+  }
+  return false;
 }
 
 void Dispatcher::key_up(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers) {

@@ -35,7 +35,8 @@ namespace nesk::ui {
 // over its element (hit as hit_nodes() says), anywhere (a window-level listener), or outside it.
 // Key listeners run on the path from the root to the focused element (the root alone without
 // focus). stop_propagation() ends the event, the default actions of keys included.
-// Modifiers-changed goes to every listener in tree order and cannot be stopped.
+// Modifiers-changed goes to every listener in tree order and cannot be stopped. Focus changes
+// that listeners ask for through their context happen after the event, defaults included.
 // State kept between frames is keyed by global id: hover, press and click need an element id.
 class Dispatcher {
  public:
@@ -62,8 +63,10 @@ class Dispatcher {
  private:
   void update_hover(Frame& frame);
   void set_hovered(Frame& frame, std::vector<GlobalId> hovered);
-  void dispatch_pointer(Frame& frame, const PointerEvent& event, const std::vector<int>& hits);
+  void dispatch_pointer(Frame& frame, const PointerEvent& event, const std::vector<int>& hits, EventContext& context);
   void dispatch_click(Frame& frame, const PointerEvent& event, const std::vector<int>& hits);
+  void apply_focus_request(const Frame& frame, const EventContext& context);
+  bool dispatch_key(Frame& frame, const KeyDownEvent& event, const std::vector<int>& path, EventContext& context);
   void modifiers_changed(Frame& frame, Modifiers modifiers);
   void set_focus(std::optional<FocusKey> key);
 

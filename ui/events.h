@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "ui/focus_handle.h"
 #include "ui/geometry.h"
 
 namespace nesk::ui {
@@ -56,14 +58,29 @@ enum class Phase { Capture, Bubble };
 // pointer-blocking element), anywhere in the window (a window-level listener), or outside it.
 enum class Reach { Over, Anywhere, Outside };
 
-// What a listener may do to the dispatch it runs in.
+// A focus change a listener asked for.
+struct FocusRequest {
+  enum class Kind { Focus, Next, Previous, Blur };
+  Kind kind = Kind::Focus;
+  FocusKey key;  // for Focus
+};
+
+// What a listener may do to the dispatch it runs in. Focus requests are carried out once the
+// event is done, so no listener sees the focus move under it; the last request wins.
 class EventContext {
  public:
   void stop_propagation() { stopped_ = true; }
   bool stopped() const { return stopped_; }
 
+  void focus(FocusKey key) { focus_request_ = FocusRequest{FocusRequest::Kind::Focus, key}; }
+  void focus_next() { focus_request_ = FocusRequest{FocusRequest::Kind::Next, {}}; }
+  void focus_previous() { focus_request_ = FocusRequest{FocusRequest::Kind::Previous, {}}; }
+  void blur() { focus_request_ = FocusRequest{FocusRequest::Kind::Blur, {}}; }
+  const std::optional<FocusRequest>& focus_request() const { return focus_request_; }
+
  private:
   bool stopped_ = false;
+  std::optional<FocusRequest> focus_request_;
 };
 
 }  // namespace nesk::ui

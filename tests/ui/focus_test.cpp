@@ -84,5 +84,38 @@ TEST(Focus, HandlesFocusWhicheverElementTracksThem) {
   EXPECT_NE(FocusHandle().key(), handle.key());
 }
 
+TEST(Focus, ListenersAskForFocusChangesThatHappenAfterTheEvent) {
+  FocusHandle editor;
+  FocusKey last_tool;
+  Frame frame = render(
+      div().id("root").track_focus(editor)
+          .on_key_down(Phase::Bubble, [](const KeyDownEvent& e, EventContext& cx) {
+            if (e.key == "down") cx.focus_next();
+            if (e.key == "up") cx.focus_previous();
+            if (e.key == "escape") cx.blur();
+          })
+          .child(toolbar())
+          .child(div().id("canvas-layer").h(50).on_mouse_down(
+              MouseButton::Left, Phase::Bubble, [&](const PointerEvent&, EventContext& cx) {
+                cx.focus(last_tool);
+              })));
+  last_tool = *frame.tree.node(frame.tree.find("tool-2")).focus_key;
+  const int tool_1 = frame.tree.find("tool-1");
+  const Rect b = frame.tree.node(tool_1).bounds;
+  Dispatcher dispatcher;
+  dispatcher.pointer(frame, testing::down(b.x + 1, b.y + 1));
+  EXPECT_EQ(focused_id(frame, dispatcher), "tool-1");
+  dispatcher.key_down(frame, 0x28, {}, false);  // down
+  EXPECT_EQ(focused_id(frame, dispatcher), "tool-2");
+  dispatcher.key_down(frame, 0x26, {}, false);  // up
+  EXPECT_EQ(focused_id(frame, dispatcher), "tool-1");
+  dispatcher.pointer(frame, testing::down(5, 30));  // the root would take it; the listener says otherwise
+  EXPECT_EQ(focused_id(frame, dispatcher), "tool-2");
+  dispatcher.pointer(frame, testing::down(300, 200));
+  EXPECT_TRUE(dispatcher.state().is_focused(editor.key()));
+  dispatcher.key_down(frame, 0x1B, {}, false);
+  EXPECT_FALSE(dispatcher.state().focused.has_value());
+}
+
 }  // namespace
 }  // namespace nesk::ui
