@@ -162,5 +162,46 @@ TEST_F(LayoutTest, RootFillsTheWindowAndAfterLayoutSeesBounds) {
   EXPECT_EQ(seen_children, (std::vector<Rect>{{3, 3, 634, 10}}));
 }
 
+// The panel's frame: the page holder takes what the status line leaves, whatever its content.
+TEST_F(LayoutTest, PageHolderTakesWhatTheStatusLineLeaves) {
+  lay_out(div().id("root").w(percent(100)).h(percent(100)).flex_col()
+              .child(div().id("holder").grow(1).shrink(1).basis(px(0)).min_h(px(0))
+                         .child(div().id("page").h(1000)))
+              .child(div().id("status").shrink(0).padding({7, 16, 7, 16}).text_size(12)
+                         .child("a status line long enough to wrap onto a second line here")),
+          {300, 400});
+  // 56 characters of 6 px in 268 px: two lines of 15 px.
+  EXPECT_EQ(bounds("status"), (Rect{0, 356, 300, 44}));
+  EXPECT_EQ(bounds("holder"), (Rect{0, 0, 300, 356}));
+}
+
+// A settings row: the label and the control share a line while they fit, else the control wraps.
+TEST_F(LayoutTest, SettingsRowWrapsItsControlWhenNarrow) {
+  auto row = [] {
+    return div().id("row").flex_row().flex_wrap().items_center().justify_between().gap(10).min_h(px(48))
+        .padding_y(5)
+        .child(div().id("label").min_w(px(0)).text_size(12).child("Optical glass"))
+        .child(div().id("control").w(172).h(27));
+  };
+  lay_out(div().items(Align::Start).child(row().w(300)));
+  EXPECT_EQ(bounds("label").x, 0);
+  EXPECT_EQ(bounds("control").x, 128);  // pushed to the end
+  EXPECT_EQ(bounds("control").y, 5 + (38 - 27) / 2.0f);  // centred in the 48 px row
+  EXPECT_EQ(bounds("row").height, 48);
+
+  lay_out(div().items(Align::Start).child(row().w(200)));
+  EXPECT_EQ(bounds("control").x, 0);
+  EXPECT_EQ(bounds("control").y, bounds("label").bottom() + 10);
+  EXPECT_EQ(bounds("row").height, 5 + 15 + 10 + 27 + 5);
+}
+
+TEST_F(LayoutTest, EllipsisTextShrinksToTheRoomLeft) {
+  lay_out(div().flex_row().w(100).items(Align::Start)
+              .child(div().id("icon").size(20).shrink(0))
+              .child(text("a title far too long for the bar").text_wrap(TextWrap::Ellipsis)));
+  const Rect title = tree_->node(tree_->node(0).children[1]).bounds;
+  EXPECT_EQ(title, (Rect{20, 0, 80, 17.5f}));
+}
+
 }  // namespace
 }  // namespace nesk::ui
