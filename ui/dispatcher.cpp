@@ -23,6 +23,19 @@ bool listens(const PointerListener& l, const PointerEvent& e, Phase phase, bool 
   return false;
 }
 
+// Whether some element styled for a state (hover, pressed) went in or out of it: only then does
+// the window need a frame, so that moving over plain elements costs nothing.
+bool state_look_changed(const Frame& frame, const std::vector<GlobalId>& before, const std::vector<GlobalId>& after,
+                        std::optional<StyleRefinement> ElementData::*slot) {
+  for (const Node& node : frame.tree.nodes()) {
+    if (node.global_id == 0 || !((*node.data).*slot)) continue;
+    const bool was = std::ranges::find(before, node.global_id) != before.end();
+    const bool is = std::ranges::find(after, node.global_id) != after.end();
+    if (was != is) return true;
+  }
+  return false;
+}
+
 std::vector<GlobalId> ids_of(const ElementTree& tree, const std::vector<int>& nodes) {
   std::vector<GlobalId> ids;
   for (int n : nodes) {
@@ -46,15 +59,16 @@ void Dispatcher::pointer(Frame& frame, const PointerEvent& event) {
         break;
       }
     }
-    state_.pressed = ids_of(frame.tree, hits);
-    redraw_ = true;
+    std::vector<GlobalId> pressed = ids_of(frame.tree, hits);
+    if (state_look_changed(frame, state_.pressed, pressed, &ElementData::pressed_style)) redraw_ = true;
+    state_.pressed = std::move(pressed);
   }
   EventContext context;
   dispatch_pointer(frame, event, hits, context);
   apply_focus_request(frame, context);
   if (event.kind == PointerKind::Up) {
     if (event.button == MouseButton::Left) dispatch_click(frame, event, hits);
-    if (!state_.pressed.empty()) redraw_ = true;
+    if (state_look_changed(frame, state_.pressed, {}, &ElementData::pressed_style)) redraw_ = true;
     state_.pressed.clear();
   }
 }
@@ -170,8 +184,10 @@ void Dispatcher::wheel(Frame& frame, Point position, float delta) {
   for (int n : hit_nodes(frame.tree, frame.painted.hitboxes, position)) {
     const Node& node = frame.tree.node(n);
     if (!node.data->style.scroll_y || node.global_id == 0) continue;
-    const float offset = std::clamp(node.scroll_offset + delta, 0.0f, node.scroll_max);
-    if (offset == node.scroll_offset) continue;  // at its end: the one around it may move
+    // Turns that come before the next frame add up: start from the offset they left.
+    const float current = std::clamp(state_.scroll_offset(node.global_id), 0.0f, node.scroll_max);
+    const float offset = std::clamp(current + delta, 0.0f, node.scroll_max);
+    if (offset == current) continue;  // at its end: the one around it may move
     state_.scroll_offsets[node.global_id] = offset;
     redraw_ = true;
     return;
@@ -194,7 +210,7 @@ void Dispatcher::update_hover(Frame& frame) {
 void Dispatcher::set_hovered(Frame& frame, std::vector<GlobalId> hovered) {
   if (hovered == state_.hovered) return;
   const std::vector<GlobalId> before = std::exchange(state_.hovered, std::move(hovered));
-  redraw_ = true;
+  if (state_look_changed(frame, before, state_.hovered, &ElementData::hover_style)) redraw_ = true;
   for (int n : frame.painted.paint_order) {
     const Node& node = frame.tree.node(n);
     if (!node.data->on_hover || node.global_id == 0) continue;

@@ -57,7 +57,9 @@ class Dispatcher {
   const InteractionState& state() const { return state_; }
   // The cursor of the topmost element under the pointer that sets one.
   Cursor cursor(const Frame& frame) const;
-  // Whether hover, press or focus changed since the last call, so the look may have changed.
+  // Whether the look changed since the last call: an element styled for hover or press went in
+  // or out of that state, the focus moved, or focus began or stopped showing. Hover listeners
+  // and other listeners ask for frames themselves, by notifying their views.
   bool take_redraw();
 
  private:

@@ -40,6 +40,15 @@ TEST(Scroll, RowsScrolledAwayTakeNoPointerAndOthersTakeTheirPlace) {
   EXPECT_FALSE(dispatcher.state().is_hovered(frame.tree.node(frame.tree.find("row-0")).global_id));
 }
 
+TEST(Scroll, TurnsBeforeTheNextFrameAddUp) {
+  Frame frame = testing::render(list());
+  Dispatcher dispatcher;
+  dispatcher.wheel(frame, {10, 10}, 30);
+  dispatcher.wheel(frame, {10, 10}, 30);
+  frame = testing::render(list(), dispatcher.state());
+  EXPECT_EQ(row_y(frame, 0), -60);
+}
+
 TEST(Scroll, WheelOutsideTheListScrollsNothing) {
   Frame frame = testing::render(list());
   Dispatcher dispatcher;
