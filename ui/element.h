@@ -21,9 +21,9 @@ class Element {
   Element& operator=(Element&&) = default;
 
   ElementData& data() { return *data_; }
+  const ElementData& data() const { return *data_; }
   // Hands the element's data over, leaving the element empty; the tree keeps it this way.
   std::unique_ptr<ElementData> take_data() { return std::move(data_); }
-  const ElementData& data() const { return *data_; }
   std::vector<Element>& children() { return children_; }
   const std::vector<Element>& children() const { return children_; }
 
@@ -70,7 +70,10 @@ class Element {
   Element bottom(Length v) && { data_->style.bottom = v; return std::move(*this); }
   Element left(Length v) && { data_->style.left = v; return std::move(*this); }
   Element overflow_hidden() && { data_->style.overflow_hidden = true; return std::move(*this); }
-  Element overflow_y_scroll() && { data_->style.overflow_hidden = data_->style.scroll_y = true; return std::move(*this); }
+  Element overflow_y_scroll() && {
+    data_->style.overflow_hidden = data_->style.scroll_y = true;
+    return std::move(*this);
+  }
 
   // Look.
   Element bg(Hsla c) && { data_->style.background = c; return std::move(*this); }
@@ -99,11 +102,16 @@ class Element {
   Element on_mouse_down(MouseButton b, Phase p, std::function<void(const PointerEvent&, EventContext&)> f) &&;
   Element on_mouse_up(MouseButton b, Phase p, Reach r, std::function<void(const PointerEvent&, EventContext&)> f) &&;
   Element on_mouse_move(Phase p, Reach r, std::function<void(const PointerEvent&, EventContext&)> f) &&;
+  // The left button pressed and released on the element (which needs an id, since the press is
+  // remembered across frames by it), or Space while it has the focus.
   Element on_click(ClickHandler f) && { data_->on_click = std::move(f); return std::move(*this); }
   // One hover listener per element: a second call replaces the first.
   Element on_hover(HoverHandler f) && { data_->on_hover = std::move(f); return std::move(*this); }
   Element on_key_down(Phase p, std::function<void(const KeyDownEvent&, EventContext&)> f) &&;
-  Element on_modifiers_changed(ModifiersHandler f) && { data_->modifiers_listeners.push_back(std::move(f)); return std::move(*this); }
+  Element on_modifiers_changed(ModifiersHandler f) && {
+    data_->modifiers_listeners.push_back(std::move(f));
+    return std::move(*this);
+  }
   Element block_pointer() && { data_->blocks_pointer = true; return std::move(*this); }
   Element overlay() && { data_->overlay = true; return std::move(*this); }
 
@@ -113,15 +121,30 @@ class Element {
   Element track_focus(FocusHandle h) && { data_->focus_handle = h; data_->focusable = true; return std::move(*this); }
 
   // Canvas steps.
-  Element on_paint(std::function<void(const Rect&, DisplayList&)> f) && { data_->paint = std::move(f); return std::move(*this); }
-  Element on_after_layout(std::function<void(const Rect&, const std::vector<Rect>&)> f) && { data_->after_layout = std::move(f); return std::move(*this); }
+  Element on_paint(std::function<void(const Rect&, DisplayList&)> f) && {
+    data_->paint = std::move(f);
+    return std::move(*this);
+  }
+  Element on_after_layout(std::function<void(const Rect&, const std::vector<Rect>&)> f) && {
+    data_->after_layout = std::move(f);
+    return std::move(*this);
+  }
 
   // Accessibility.
   Element role(Role r) && { data_->accessibility.role = r; return std::move(*this); }
   Element label(std::string v) && { data_->accessibility.name = std::move(v); return std::move(*this); }
-  Element automation_id(std::string v) && { data_->accessibility.automation_id = std::move(v); return std::move(*this); }
+  Element automation_id(std::string v) && {
+    data_->accessibility.automation_id = std::move(v);
+    return std::move(*this);
+  }
   Element selected(bool v) && { data_->accessibility.selected = v; return std::move(*this); }
   Element toggled(bool v) && { data_->accessibility.toggled = v; return std::move(*this); }
+  Element slider(SliderRange range, std::function<void(float)> set_value) && {
+    data_->accessibility.role = Role::Slider;
+    data_->accessibility.range = range;
+    data_->accessibility.set_value = std::move(set_value);
+    return std::move(*this);
+  }
 
  private:
   // Behind a pointer so that each setter's move costs a few words, not the whole element.

@@ -50,7 +50,8 @@ class Painter {
     }
     if (n.data->paint) n.data->paint(n.bounds, out_.list);
     if (n.is_text()) {
-      out_.list.push_back(TextCommand{inset(n.bounds, padding_and_border(s)), *n.data->text, n.text.font, n.text.color, n.text.wrap});
+      out_.list.push_back(
+          TextCommand{inset(n.bounds, padding_and_border(s)), *n.data->text, n.text.font, n.text.color, n.text.wrap});
     }
 
     // Overflow is cut at the padding box, inside the border, as the border is the element's own.

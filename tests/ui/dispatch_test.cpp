@@ -78,12 +78,15 @@ TEST(Dispatch, ElementListenersNeedThePointerOverTheirHitbox) {
 
 TEST(Dispatch, PointerBlockingElementHidesWhatIsBelowButNotItsOwnSubtree) {
   Log log;
-  Frame frame = render(
-      div().id("root").on_mouse_move(Phase::Bubble, Reach::Over, log.pointer("root"))
-          .child(div().id("canvas").size_full().absolute().on_mouse_move(Phase::Bubble, Reach::Over, log.pointer("canvas")))
-          .child(div().id("dialog").absolute().left(px(100)).top(px(100)).size(50).block_pointer()
-                     .on_mouse_move(Phase::Bubble, Reach::Over, log.pointer("dialog"))
-                     .child(div().id("button").size(20).on_mouse_move(Phase::Bubble, Reach::Over, log.pointer("button")))));
+  auto listening = [&log](Element e, const std::string& name) {
+    return std::move(e).on_mouse_move(Phase::Bubble, Reach::Over, log.pointer(name));
+  };
+  Frame frame = render(listening(
+      div().id("root")
+          .child(listening(div().id("canvas").size_full().absolute(), "canvas"))
+          .child(listening(div().id("dialog").absolute().left(px(100)).top(px(100)).size(50).block_pointer(), "dialog")
+                     .child(listening(div().id("button").size(20), "button"))),
+      "root"));
   Dispatcher dispatcher;
   struct Case {
     Point at;

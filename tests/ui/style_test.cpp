@@ -75,9 +75,9 @@ TEST(StyleSlots, AFocusRingChangesWidthsAndRadii) {
   InteractionState state;
   state.focused = handle.key();
   state.keyboard_input = true;
-  const ElementTree tree(div().child(div().id("slider").track_focus(handle)
-                                         .focus_visible(StyleRefinement().border(1).rounded(9999).border_colour(kAccent))),
-                         state, testing::window_text());
+  const StyleRefinement ring = StyleRefinement().border(1).rounded(9999).border_colour(kAccent);
+  const ElementTree tree(div().child(div().id("slider").track_focus(handle).focus_visible(ring)), state,
+                         testing::window_text());
   EXPECT_EQ(style_of(tree, "slider").border_widths, Edges::all(1));
   EXPECT_EQ(style_of(tree, "slider").radii, Corners::all(9999));
 }
