@@ -48,6 +48,8 @@ std::vector<GlobalId> ids_of(const ElementTree& tree, const std::vector<int>& no
 
 void Dispatcher::pointer(Frame& frame, const PointerEvent& event) {
   pointer_ = event.position;
+  // Modifiers pressed while another window had the keyboard show up first on the pointer.
+  modifiers_changed(frame, event.modifiers);
   const std::vector<int> hits = hit_nodes(frame.tree, frame.painted.hitboxes, event.position);
   if (event.kind == PointerKind::Move) set_hovered(frame, ids_of(frame.tree, hits));
 

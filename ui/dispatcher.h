@@ -16,6 +16,7 @@ namespace nesk::ui {
 //
 // | event        | in order                                                                        |
 // |--------------|---------------------------------------------------------------------------------|
+// | any pointer  | first modifiers-changed, when the event's modifiers differ from the last known  |
 // | pointer move | hover set recomputed, hover listeners told of enter and leave; move listeners    |
 // | pointer down | keyboard mode off; focus to the topmost focusable element hit (kept when none); |
 // |              | pressed set = the elements hit; down listeners for that button                  |

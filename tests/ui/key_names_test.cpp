@@ -42,6 +42,13 @@ TEST(KeyNames, ModifierKeysChangeModifiersInsteadOfPressingKeys) {
   dispatcher.key_up(frame, 0xA2, {.shift = true});
   dispatcher.key_up(frame, 0x43, {.shift = true});  // releasing a plain key tells nothing
   EXPECT_EQ(seen, (std::vector<std::string>{"mods:C", "key:c+C", "key:c+C repeat", "mods:CS", "mods:S"}));
+
+  PointerEvent move = testing::move(5, 5);
+  move.modifiers.control = true;  // Ctrl went down while another window had the keyboard
+  dispatcher.pointer(frame, move);
+  dispatcher.pointer(frame, move);
+  EXPECT_EQ(seen.back(), "mods:C");
+  EXPECT_EQ(seen.size(), 6u);
 }
 
 }  // namespace
