@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ui/observer_list.h"
+#include "ui/type_key.h"
 
 namespace nesk::ui {
 
@@ -31,7 +32,7 @@ class Globals {
   // The value, or nullptr when none was set.
   template <class T>
   const T* get() const {
-    const auto it = slots_.find(key<T>());
+    const auto it = slots_.find(type_key<T>());
     if (it == slots_.end() || !it->second.value) return nullptr;
     return static_cast<const T*>(it->second.value.get());
   }
@@ -47,15 +48,9 @@ class Globals {
     ObserverList<> observers;
   };
 
-  // One address per type, without run-time type information.
-  template <class T>
-  static const void* key() {
-    static const char tag = 0;
-    return &tag;
-  }
   template <class T>
   Slot& slot() {
-    return slots_[key<T>()];
+    return slots_[type_key<T>()];
   }
 
   std::map<const void*, Slot> slots_;

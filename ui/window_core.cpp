@@ -20,7 +20,10 @@ void WindowCore::watch(ViewRegistry& registry, ViewId view) {
 
 const DisplayList& WindowCore::render() {
   frame_due_ = false;
-  frame_ = render_frame(render_root_(), dispatcher_.state(), size_, measurer_, window_text_);
+  RenderContext context(size_, scale_, dispatcher_.state(), keyed_state_);
+  frame_ = render_frame(render_root_(context), dispatcher_.state(), size_, measurer_, window_text_);
+  keyed_state_.end_frame();
+  if (context.animation_requested()) frame_due_ = true;
   // Elements may have moved under a pointer that did not: hover follows the new frame, and if
   // that changes the look, one more frame shows it.
   dispatcher_.frame_painted(*frame_);

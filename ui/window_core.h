@@ -5,6 +5,8 @@
 
 #include "ui/dispatcher.h"
 #include "ui/frame.h"
+#include "ui/keyed_state.h"
+#include "ui/render_context.h"
 #include "ui/subscription.h"
 #include "ui/text_measurer.h"
 #include "ui/view_registry.h"
@@ -16,10 +18,11 @@ namespace nesk::ui {
 // when needs_frame() says so, and replays the display list.
 //
 // No frames when idle: a frame is due only after a resize, a notify of a watched view, input
-// that changed hover, press, focus or scrolling, or an explicit request (animations, timers).
+// that changed hover, press, focus or scrolling, an animation frame the last frame asked for, or
+// an explicit request (a timer).
 class WindowCore {
  public:
-  using RenderRoot = std::function<Element()>;
+  using RenderRoot = std::function<Element(RenderContext&)>;
 
   WindowCore(RenderRoot render_root, TextMeasurer& measurer, ResolvedText window_text);
 
@@ -64,6 +67,7 @@ class WindowCore {
   Dispatcher dispatcher_;
   std::optional<Frame> frame_;
   std::vector<Subscription> watches_;
+  KeyedState keyed_state_;
 };
 
 }  // namespace nesk::ui

@@ -21,12 +21,20 @@ class WindowCoreTest : public ::testing::Test {
  protected:
   WindowCoreTest()
       : view_(View<Counter>::make(registry_)),
-        window_([this] { return root(); }, measurer_, testing::window_text()) {
+        window_([this](RenderContext& cx) { return root(cx); }, measurer_, testing::window_text()) {
     window_.resize({200, 100}, 1.25f);
     window_.watch(registry_, view_.id());
   }
 
-  Element root() {
+  Element root(RenderContext& render) {
+    seen_scale_ = render.scale();
+    if (animate_) {
+      // A fade keyed by its element id: it counts its frames while it is built.
+      int& frames = render.keyed<int>("fade");
+      ++frames;
+      fade_frames_ = frames;
+      if (frames < 3) render.request_animation_frame();
+    }
     return div().id("root").items(Align::Start).child(
         div().id("button").size(20).left(px(view_->button_x)).bg(kRest).cursor(Cursor::Hand)
             .hover(StyleRefinement().bg(kHover))
@@ -45,6 +53,9 @@ class WindowCoreTest : public ::testing::Test {
     return {};
   }
 
+  float seen_scale_ = 0;
+  bool animate_ = false;
+  int fade_frames_ = 0;
   testing::FakeTextMeasurer measurer_;
   ViewRegistry registry_;
   View<Counter> view_;
@@ -97,6 +108,26 @@ TEST_F(WindowCoreTest, HoverFollowsElementsThatMoveUnderAStillPointer) {
   window_.render();
   EXPECT_EQ(button_background(), kHover);
   EXPECT_FALSE(window_.needs_frame());
+}
+
+TEST_F(WindowCoreTest, AnimationsAskForFramesAndKeepKeyedStateWhileBuilt) {
+  animate_ = true;
+  int frames = 0;
+  while (window_.needs_frame() && frames < 10) {
+    window_.render();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(fade_frames_, 3);
+  EXPECT_EQ(seen_scale_, 1.25f);
+
+  animate_ = false;  // a frame without the fade drops its state
+  view_.notify();
+  window_.render();
+  animate_ = true;
+  view_.notify();
+  window_.render();
+  EXPECT_EQ(fade_frames_, 1);
 }
 
 TEST_F(WindowCoreTest, InputBeforeTheFirstFrameIsDropped) {
