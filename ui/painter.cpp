@@ -12,7 +12,7 @@ bool has_border(const Style& s) {
 
 class Painter {
  public:
-  Painter(ElementTree& tree, PaintedFrame& out) : tree_(tree), out_(out) {}
+  Painter(const ElementTree& tree, PaintedFrame& out) : tree_(tree), out_(out) {}
 
   void run() {
     if (tree_.size() == 0) return;
@@ -28,7 +28,7 @@ class Painter {
   static constexpr float kFar = 1e9f;
 
   void paint_node(int index, Rect clip, bool in_overlay) {
-    Node& n = tree_.node(index);
+    const Node& n = tree_.node(index);
     const Style& s = n.data->style;
     out_.paint_order.push_back(index);
     const bool faded = s.opacity < 1;
@@ -72,14 +72,14 @@ class Painter {
     if (faded) out_.list.push_back(PopOpacityCommand{});
   }
 
-  ElementTree& tree_;
+  const ElementTree& tree_;
   PaintedFrame& out_;
   std::vector<int> deferred_;
 };
 
 }  // namespace
 
-PaintedFrame paint(ElementTree& tree) {
+PaintedFrame paint(const ElementTree& tree) {
   PaintedFrame frame;
   Painter(tree, frame).run();
   return frame;

@@ -22,6 +22,6 @@ struct PaintedFrame {
   std::vector<int> paint_order;
 };
 
-PaintedFrame paint(ElementTree& tree);
+PaintedFrame paint(const ElementTree& tree);
 
 }  // namespace nesk::ui
