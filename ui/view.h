@@ -47,6 +47,7 @@ class View {
 
  private:
   friend class WeakView<T>;
+  View() = default;  // only make() creates views: a View always holds one
   struct Cell {
     template <class... Args>
     explicit Cell(const std::shared_ptr<ViewRegistry::Shared>& registry, Args&&... args)
