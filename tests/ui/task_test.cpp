@@ -1,0 +1,142 @@
+#include "ui/task.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ui/one_shot.h"
+#include "ui/signal_channel.h"
+#include "ui/view.h"
+
+namespace nesk::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A UI thread stand-in: the executor's wake-up signals a channel the test waits on.
+struct FakeUiThread {
+  SignalChannel woken;
+  ForegroundExecutor executor{[this] { woken.signal(); }};
+
+  // Waits for the next post and runs what is queued.
+  int run_next() {
+    if (!woken.wait_for(5s)) return 0;
+    return executor.run_pending();
+  }
+};
+
+TEST(Tasks, ResultComesBackOnTheUiThread) {
+  FakeUiThread ui;
+  BackgroundPool pool(2);
+  const std::thread::id ui_thread = std::this_thread::get_id();
+  std::thread::id job_thread;
+  std::optional<int> result;
+  const Task task = run_in_background(
+      pool, ui.executor,
+      [&] {
+        job_thread = std::this_thread::get_id();
+        return 42;
+      },
+      [&](int v) {
+        EXPECT_EQ(std::this_thread::get_id(), ui_thread);
+        result = v;
+      });
+  EXPECT_TRUE(task.pending());
+  ASSERT_EQ(ui.run_next(), 1);
+  EXPECT_EQ(result, 42);
+  EXPECT_NE(job_thread, ui_thread);
+}
+
+TEST(Tasks, ADroppedTaskNeverResumes) {
+  FakeUiThread ui;
+  BackgroundPool pool(1);
+  OneShot<bool> gate;
+  bool resumed = false;
+  std::optional<Task> task = run_in_background(
+      pool, ui.executor, [&] { return gate.receive_for(5s).value_or(false); }, [&](bool) { resumed = true; });
+  task.reset();  // the view that held it went away while the job ran
+  gate.send(true);
+  ASSERT_EQ(ui.run_next(), 1);  // the job finished and posted, but its return was cancelled
+  EXPECT_FALSE(resumed);
+}
+
+TEST(Tasks, AContinuationHoldingAWeakViewDoesNothingOnceTheViewIsGone) {
+  struct Editor {
+    int windows_picked = 0;
+    Task capture;
+  };
+  FakeUiThread ui;
+  BackgroundPool pool(1);
+  ViewRegistry registry;
+  std::optional<View<Editor>> editor = View<Editor>::make(registry);
+  OneShot<bool> gate;
+  (*editor)->capture = run_in_background(
+      pool, ui.executor, [&] { return std::make_unique<int>(7); },  // move-only results pass
+      [weak = editor->downgrade()](std::unique_ptr<int> picked) {
+        (void)weak.update([&](Editor& e, ViewContext& cx) {
+          e.windows_picked = *picked;
+          cx.notify();
+        });
+      });
+  ASSERT_EQ(ui.run_next(), 1);
+  EXPECT_EQ((*editor)->windows_picked, 7);
+
+  (*editor)->capture = run_in_background(
+      pool, ui.executor, [&] { return gate.receive_for(5s).value_or(false); },
+      [weak = editor->downgrade()](bool) {
+        ADD_FAILURE() << "resumed after the view closed";
+        (void)weak;
+      });
+  editor.reset();
+  gate.send(true);
+  EXPECT_EQ(ui.run_next(), 1);
+}
+
+TEST(Tasks, JobsPostedWhileDrainingWaitForTheNextDrain) {
+  ForegroundExecutor executor;
+  int runs = 0;
+  std::function<void()> again = [&] {
+    ++runs;
+    executor.post(again);
+  };
+  executor.post(again);
+  EXPECT_EQ(executor.run_pending(), 1);
+  EXPECT_EQ(executor.run_pending(), 1);
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(Tasks, PostingAfterTheExecutorIsGoneIsDropped) {
+  std::optional<ForegroundExecutor> executor(std::in_place);
+  const ForegroundExecutor::Poster poster = executor->poster();
+  executor.reset();
+  bool ran = false;
+  poster.post([&] { ran = true; });
+  EXPECT_FALSE(ran);
+}
+
+TEST(Channels, SignalsBeforeTheReaderLooksCountOnce) {
+  SignalChannel channel;
+  EXPECT_FALSE(channel.try_take());
+  channel.signal();
+  channel.signal();
+  channel.signal();
+  EXPECT_TRUE(channel.try_take());
+  EXPECT_FALSE(channel.try_take());
+  EXPECT_FALSE(channel.wait_for(1ms));
+
+  std::thread other([&] { channel.signal(); });
+  EXPECT_TRUE(channel.wait_for(5s));
+  other.join();
+}
+
+TEST(Channels, OneShotTakesTheFirstValueOnce) {
+  OneShot<std::string> shot;
+  std::thread sender([&] { EXPECT_TRUE(shot.send("desktop")); });
+  EXPECT_EQ(shot.receive_for(5s), "desktop");
+  sender.join();
+  EXPECT_FALSE(shot.send("again"));
+  EXPECT_EQ(shot.receive_for(1ms), std::nullopt);
+}
+
+}  // namespace
+}  // namespace nesk::ui

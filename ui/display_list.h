@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ui/color.h"
+#include "ui/geometry.h"
+#include "ui/style.h"
+
+namespace nesk::ui {
+
+// A rounded rectangle with a fill and a border drawn inside its bounds. Radii are already
+// clamped to half the short side.
+struct QuadCommand {
+  Rect bounds;
+  Corners radii;
+  std::optional<Hsla> background;
+  Edges border_widths;
+  Hsla border_color;
+};
+
+// One shadow of an element's list, for the rounded rectangle it belongs to.
+struct ShadowCommand {
+  Rect bounds;
+  Corners radii;
+  BoxShadow shadow;
+};
+
+// A path of lines and cubic Bézier curves in window coordinates, filled (non-zero winding)
+// and/or stroked with round joins and caps.
+struct PathVerb {
+  enum class Kind { MoveTo, LineTo, CubicTo, Close };
+  Kind kind = Kind::MoveTo;
+  Point points[3];  // LineTo and MoveTo use the first; CubicTo two controls, then the end
+};
+struct PathCommand {
+  std::vector<PathVerb> verbs;
+  std::optional<Hsla> fill;
+  float stroke_width = 0;
+  Hsla stroke;
+};
+
+struct FillRectCommand {
+  Rect bounds;
+  Hsla color;
+};
+
+// Axis-aligned clips nest: each one is intersected with the clips around it.
+struct PushClipCommand {
+  Rect bounds;
+};
+struct PopClipCommand {};
+
+// Everything up to the matching pop is drawn as a group at this opacity.
+struct PushOpacityCommand {
+  float opacity = 1;
+};
+struct PopOpacityCommand {};
+
+// Single-style text laid out in its box: wrapped at the box's width, or one line, cut with
+// "…" for Ellipsis.
+struct TextCommand {
+  Rect bounds;
+  std::string text;
+  Font font;
+  Hsla color;
+  TextWrap wrap = TextWrap::Wrap;
+};
+
+using DrawCommand = std::variant<QuadCommand, ShadowCommand, FillRectCommand, PushClipCommand, PopClipCommand,
+                                 PushOpacityCommand, PopOpacityCommand, TextCommand, PathCommand>;
+
+// What a frame draws, in drawing order. Renderers replay it and know nothing of elements.
+using DisplayList = std::vector<DrawCommand>;
+
+}  // namespace nesk::ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/geometry.h"
+#include "ui/interaction_state.h"
+#include "ui/keyed_state.h"
+
+namespace nesk::ui {
+
+// What a view may know and ask while it builds a window's frame.
+class RenderContext {
+ public:
+  RenderContext(Size size, float scale, const InteractionState& interaction, KeyedState& state)
+      : size_(size), scale_(scale), interaction_(interaction), state_(state) {}
+
+  // The window's client area in logical pixels, and device pixels per logical pixel.
+  Size size() const { return size_; }
+  float scale() const { return scale_; }
+  bool is_focused(const FocusHandle& handle) const { return interaction_.is_focused(handle.key()); }
+
+  template <class T>
+  T& keyed(const std::string& key) {
+    return state_.get<T>(key);
+  }
+
+  // Another frame right after this one, for as long as something moves.
+  void request_animation_frame() { animation_requested_ = true; }
+  bool animation_requested() const { return animation_requested_; }
+
+ private:
+  Size size_;
+  float scale_;
+  const InteractionState& interaction_;
+  KeyedState& state_;
+  bool animation_requested_ = false;
+};
+
+}  // namespace nesk::ui

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "ui/dispatcher.h"
+#include "ui/frame.h"
+#include "ui/keyed_state.h"
+#include "ui/render_context.h"
+#include "ui/subscription.h"
+#include "ui/text_measurer.h"
+#include "ui/view_registry.h"
+
+namespace nesk::ui {
+
+// A window without Windows: the frame loop and input of one window, for the Win32 adapter to
+// drive and for tests to drive without one. The adapter turns messages into calls here, renders
+// when needs_frame() says so, and replays the display list.
+//
+// No frames when idle: a frame is due only after a resize, a notify of a watched view, input
+// that changed hover, press, focus or scrolling, an animation frame the last frame asked for, or
+// an explicit request (a timer).
+class WindowCore {
+ public:
+  using RenderRoot = std::function<Element(RenderContext&)>;
+
+  WindowCore(RenderRoot render_root, TextMeasurer& measurer, ResolvedText window_text);
+
+  // The client area in logical pixels, and the scale (DPI / 96) that makes them device pixels.
+  void resize(Size logical, float scale);
+  Size size() const { return size_; }
+  float scale() const { return scale_; }
+
+  // A notify of this view asks for a frame for as long as the window lives.
+  void watch(ViewRegistry& registry, ViewId view);
+  void request_frame() { frame_due_ = true; }
+  bool needs_frame() const { return frame_due_; }
+
+  // Builds, lays out and paints the next frame; its hitboxes serve input from now on.
+  const DisplayList& render();
+  const Frame* frame() const { return frame_ ? &*frame_ : nullptr; }
+
+  void pointer(const PointerEvent& event);
+  void pointer_left();
+  void wheel(Point position, float delta);
+  void key_down(std::uint32_t virtual_key, Modifiers modifiers, bool repeat);
+  void key_up(std::uint32_t virtual_key, Modifiers modifiers);
+  void focus(FocusKey key);
+  const InteractionState& interaction() const { return dispatcher_.state(); }
+  Cursor cursor() const;
+
+ private:
+  // Input before the first frame has nothing to land on and is dropped.
+  template <class F>
+  void with_frame(F&& f) {
+    if (!frame_) return;
+    f(*frame_);
+    if (dispatcher_.take_redraw()) frame_due_ = true;
+  }
+
+  RenderRoot render_root_;
+  TextMeasurer& measurer_;
+  ResolvedText window_text_;
+  Size size_;
+  float scale_ = 1;
+  bool frame_due_ = true;
+  Dispatcher dispatcher_;
+  std::optional<Frame> frame_;
+  std::vector<Subscription> watches_;
+  KeyedState keyed_state_;
+};
+
+}  // namespace nesk::ui
