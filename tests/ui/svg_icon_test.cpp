@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/svg_icon_cache.h"
 #include "ui/svg_icon_paint.h"
 
 namespace nesk::ui {
@@ -131,6 +132,19 @@ TEST(SvgIcon, PaintsFittedToItsBoundsInTheTint) {
   EXPECT_EQ(path.stroke_width, 1);
   EXPECT_FALSE(path.fill.has_value());
   EXPECT_EQ(path.verbs.front().points[0], (Point{20, 14}));  // (20, 6) at half size, centred down by 1
+}
+
+TEST(SvgIcon, CacheReadsEachDocumentOnce) {
+  SvgIconCache cache;
+  const std::string check = icon(kIcons[16].shapes);
+  const auto first = cache.get(check);
+  ASSERT_TRUE(first.ok());
+  const auto again = cache.get(std::string(check));
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(first.value(), again.value());
+  EXPECT_FALSE(cache.get("<svg").ok());
+  EXPECT_FALSE(cache.get("<svg").ok());
+  EXPECT_EQ(cache.size(), 2u);
 }
 
 }  // namespace
