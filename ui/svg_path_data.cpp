@@ -22,6 +22,9 @@ class PathBuilder {
     while (!scan_.at_end()) {
       const char c = scan_.peek();
       if (std::isalpha(static_cast<unsigned char>(c))) {
+        if (std::string_view("MmLlHhVvCcSsQqTtAaZz").find(c) == std::string_view::npos) {
+          return fail(c, "no such command");
+        }
         command = c;
         scan_.advance();
       } else if (command == 0 || command == 'Z' || command == 'z') {

@@ -33,11 +33,6 @@ char SvgScanner::peek() {
   return pos_ < text_.size() ? text_[pos_] : '\0';
 }
 
-bool SvgScanner::number_ahead() {
-  const char c = peek();
-  return is_digit(c) || c == '.' || c == '-' || c == '+';
-}
-
 std::optional<float> SvgScanner::number() {
   skip_space();
   std::size_t end = pos_;

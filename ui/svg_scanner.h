@@ -18,8 +18,6 @@ class SvgScanner {
   // The next character after white space, without consuming it; '\0' at the end.
   char peek();
   void advance() { ++pos_; }
-  // True when the next character after white space can start a number.
-  bool number_ahead();
 
   std::optional<float> number();
   // An arc flag: a single '0' or '1', which need not be followed by a separator ("a1 1 0 011 1").
