@@ -20,6 +20,8 @@ bool same(const RECT& a, const RECT& b) {
 
 // A real window under the test display: opened, drawn, given a new DPI, closed through its
 // hook, and the application quits from the closed observer.
+// Test windows keep to the right of the display, away from the capture tests' painted windows
+// that share it.
 TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
   std::unique_ptr<Application> app = make_app();
   ASSERT_TRUE(app);
@@ -35,13 +37,13 @@ TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
   const int code = app->run([&](Application& a) {
     WindowOptions options;
     options.title = "nesk window test";
-    options.bounds = ScreenRect{100, 100, 400, 300};
+    options.bounds = ScreenRect{1300, 600, 400, 300};
     options.title_bar = false;
     core::Result<WindowId> opened = a.open_window(options, [&](Window& window) -> WindowCore::RenderRoot {
       handle = window.native_handle();
       builder_before_root = root_builds == 0;
       // The builder owns the native window: the layer never moves it afterwards.
-      SetWindowPos(handle, nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(handle, nullptr, 1320, 590, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       window.lifecycle().set_should_close([&] { return ++close_asks > 1; });
       closed_subscription = window.lifecycle().on_closed([&] {
         closed = true;
@@ -71,7 +73,7 @@ TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
 
     RECT before{};
     GetWindowRect(handle, &before);
-    EXPECT_EQ(before.left, 120);
+    EXPECT_EQ(before.left, 1320);
     RECT suggested{0, 0, 50, 50};
     SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_FLOAT_EQ(window->scale(), 1.25f);
@@ -106,7 +108,7 @@ TEST(Win32Window, KeysAndCapture) {
   Subscription closed;
   app->run([&](Application& a) {
     WindowOptions options;
-    options.bounds = ScreenRect{50, 50, 200, 150};
+    options.bounds = ScreenRect{1300, 920, 200, 150};
     core::Result<WindowId> opened = a.open_window(options, [&](Window&) -> WindowCore::RenderRoot {
       return [&](RenderContext&) {
         return div().id("root").size_full()
@@ -136,8 +138,8 @@ TEST(Win32Window, PopupIsABorderlessTopmostToolWindow) {
   ASSERT_TRUE(app);
   WindowOptions options;
   options.popup = true;
-  options.activate = false;
-  options.bounds = ScreenRect{0, 0, 300, 200};
+  options.show = false;
+  options.bounds = ScreenRect{1500, 100, 300, 200};
   core::Result<WindowId> opened = app->open_window(options, {});
   ASSERT_TRUE(opened) << opened.error().full_text();
   const HWND handle = app->window(opened.value())->native_handle();
