@@ -53,11 +53,33 @@ int main(int argc, char** argv) {
   const auto t3 = Clock::now();
 
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  // Where the time goes: the list's text alone, and everything but its text.
+  const auto timed_part = [&](bool text_part) {
+    DisplayList part;
+    for (const DrawCommand& c : frame.painted.list) {
+      if (std::holds_alternative<TextCommand>(c) == text_part) part.push_back(c);
+    }
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) (void)renderer.render(target.value().target(), part, 1, Rgba{0, 0, 0, 1});
+    (void)target.value().read_pixels();
+    return ms(Clock::now() - start) / frames;
+  };
+  const double text_only = timed_part(true);
+  const auto layouts_start = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    for (const DrawCommand& c : frame.painted.list) {
+      if (const auto* t = std::get_if<TextCommand>(&c)) (void)text.value()->layout(t->text, t->font, t->wrap, t->bounds.width);
+    }
+  }
+  const double layouts_only = ms(Clock::now() - layouts_start) / frames;
+  const double shapes_only = timed_part(false);
   const double replay = ms(t3 - t2) / frames;
   std::printf("%d elements, %zu commands, %d frames at 1280x800\n", frame.tree.size(),
               frame.painted.list.size(), frames);
   std::printf("one frame built, laid out (DirectWrite) and painted: %.3f ms\n", ms(t1 - t0));
   std::printf("replay alone: %.3f ms per frame: %.1f frames/s%s\n", replay, 1000 / replay,
               pixels ? "" : " (read-back failed)");
+  std::printf("of which text %.3f ms (laying it out %.3f ms), everything else %.3f ms\n", text_only, layouts_only,
+              shapes_only);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "ui/win32/renderer.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "ui/win32/hresult.h"
@@ -70,9 +71,15 @@ bool any_border(const Edges& w) { return w.top > 0 || w.right > 0 || w.bottom > 
 // the clips to undo at the end of an unbalanced list.
 class Replay {
  public:
-  Replay(ID2D1Factory* factory, ID2D1RenderTarget* target, ID2D1SolidColorBrush* brush, TextSystem& text,
-         ID2D1StrokeStyle* round_stroke)
-      : factory_(factory), target_(target), brush_(brush), text_(text), round_stroke_(round_stroke) {}
+  Replay(ID2D1Factory* factory, ID2D1RenderTarget* target, float scale, ID2D1SolidColorBrush* brush,
+         TextSystem& text, ID2D1StrokeStyle* round_stroke, FrameCache<ComPtr<ID2D1PathGeometry>>& shapes)
+      : factory_(factory),
+        target_(target),
+        scale_(scale),
+        brush_(brush),
+        text_(text),
+        round_stroke_(round_stroke),
+        shapes_(shapes) {}
 
   ~Replay() {
     for (; clips_ > 0; --clips_) target_->PopAxisAlignedClip();
@@ -85,16 +92,21 @@ class Replay {
       if (border && set_color(c.border_color)) square_border(c.bounds, c.border_widths);
       return;
     }
+    // Shapes are made at the origin and moved into place, so that every box of one size and
+    // shape (a list of buttons) shares one geometry, kept from frame to frame.
+    target_->SetTransform(D2D1::Matrix3x2F::Translation(c.bounds.x, c.bounds.y) *
+                          D2D1::Matrix3x2F::Scale(scale_, scale_));
     if (c.background && set_color(*c.background)) {
-      if (ComPtr<ID2D1PathGeometry> shape = geometry(c.bounds, c.radii, nullptr)) {
-        target_->FillGeometry(shape.get(), brush_);
+      if (ID2D1PathGeometry* shape = shared_shape(c.bounds.size(), c.radii, nullptr)) {
+        target_->FillGeometry(shape, brush_);
       }
     }
     if (border && set_color(c.border_color)) {
-      if (ComPtr<ID2D1PathGeometry> ring = geometry(c.bounds, c.radii, &c.border_widths)) {
-        target_->FillGeometry(ring.get(), brush_);
+      if (ID2D1PathGeometry* ring = shared_shape(c.bounds.size(), c.radii, &c.border_widths)) {
+        target_->FillGeometry(ring, brush_);
       }
     }
+    target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
   }
 
   // Shadows are blurred on the CPU, Direct2D's blur being missing on some systems; until the
@@ -163,6 +175,20 @@ class Replay {
     }
   }
 
+  ID2D1PathGeometry* shared_shape(Size size, const Corners& radii, const Edges* border) {
+    std::string key;
+    for (float v : {size.width, size.height, radii.top_left, radii.top_right, radii.bottom_right, radii.bottom_left}) {
+      key += std::to_string(v) + ' ';
+    }
+    if (border != nullptr) {
+      for (float v : {border->top, border->right, border->bottom, border->left}) key += std::to_string(v) + ' ';
+    }
+    if (ComPtr<ID2D1PathGeometry>* known = shapes_.find(key)) return known->get();
+    ComPtr<ID2D1PathGeometry> made = geometry(Rect{0, 0, size.width, size.height}, radii, border);
+    if (!made) return nullptr;
+    return shapes_.put(std::move(key), std::move(made)).get();
+  }
+
   // The rounded box, or with `border` the ring between it and its inner edge (alternate filling
   // leaves the inside out).
   ComPtr<ID2D1PathGeometry> geometry(const Rect& bounds, const Corners& radii, const Edges* border) {
@@ -214,9 +240,11 @@ class Replay {
 
   ID2D1Factory* factory_;
   ID2D1RenderTarget* target_;
+  float scale_;
   ID2D1SolidColorBrush* brush_;
   TextSystem& text_;
   ID2D1StrokeStyle* round_stroke_;
+  FrameCache<ComPtr<ID2D1PathGeometry>>& shapes_;
   std::vector<float> opacity_;
   int clips_ = 0;
 };
@@ -241,10 +269,12 @@ core::Status Renderer::render(ID2D1RenderTarget* target, const DisplayList& list
   target->SetTransform(D2D1::Matrix3x2F::Scale(scale, scale));
   target->Clear(D2D1::ColorF(clear.r, clear.g, clear.b, clear.a));
   {
-    Replay replay(factory_.get(), target, brush.get(), text_, round_stroke_.get());
+    Replay replay(factory_.get(), target, scale, brush.get(), text_, round_stroke_.get(), shapes_);
     for (const DrawCommand& command : list) std::visit(replay, command);
   }
   hr = target->EndDraw();
+  text_.end_frame();
+  shapes_.end_frame();
   if (FAILED(hr)) return hresult_error("drawing a frame", hr);
   return {};
 }

@@ -6,6 +6,7 @@
 #include "ui/color.h"
 #include "ui/display_list.h"
 #include "ui/win32/com_ptr.h"
+#include "ui/win32/frame_cache.h"
 #include "ui/win32/text_system.h"
 
 namespace nesk::ui::win32 {
@@ -26,6 +27,8 @@ class Renderer {
   ComPtr<ID2D1Factory> factory_;
   TextSystem& text_;
   ComPtr<ID2D1StrokeStyle> round_stroke_;
+  // Geometries hold no device resources, so any target may use them.
+  FrameCache<ComPtr<ID2D1PathGeometry>> shapes_;
 };
 
 }  // namespace nesk::ui::win32

@@ -1,6 +1,7 @@
 #include "ui/win32/text_system.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/unicode.h"
 #include "ui/win32/hresult.h"
@@ -16,6 +17,17 @@ constexpr float kWidthSlack = 0.01f;
 constexpr wchar_t kEllipsis[] = L"\u2026";
 
 bool is_trail_surrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Everything a measurement or layout depends on, as one key.
+std::string cache_key(std::string_view text, const Font& font, TextWrap wrap, std::optional<float> width) {
+  std::string key = font.family;
+  key += '\0';
+  key += std::to_string(font.size) + ' ' + std::to_string(font.weight) + ' ' +
+         std::to_string(static_cast<int>(wrap)) + ' ' + (width ? std::to_string(*width) : "-");
+  key += '\0';
+  key += text;
+  return key;
+}
 
 }  // namespace
 
@@ -79,15 +91,34 @@ float TextSystem::line_width(const std::wstring& text, const Font& font) {
 
 Size TextSystem::measure(std::string_view text, const Font& font, TextWrap wrap, std::optional<float> max_width) {
   const bool wraps = wrap == TextWrap::Wrap && max_width.has_value();
+  // One line measures the same whatever the width.
+  std::string key = cache_key(text, font, wraps ? TextWrap::Wrap : TextWrap::NoWrap,
+                              wraps ? max_width : std::nullopt);
+  if (const Size* known = measured_.find(key)) return *known;
   ComPtr<IDWriteTextLayout> layout =
       line_layout(core::to_wide(text), font, wraps, wraps ? std::max(*max_width, 0.0f) : kUnbounded);
   DWRITE_TEXT_METRICS metrics{};
   if (!layout || FAILED(layout->GetMetrics(&metrics))) return {};
   // Trailing spaces count on a single line but not at the break of a wrapped one.
-  return {wraps ? metrics.width : metrics.widthIncludingTrailingWhitespace, metrics.height};
+  return measured_.put(std::move(key),
+                       {wraps ? metrics.width : metrics.widthIncludingTrailingWhitespace, metrics.height});
 }
 
 ComPtr<IDWriteTextLayout> TextSystem::layout(std::string_view text, const Font& font, TextWrap wrap, float width) {
+  std::string key = cache_key(text, font, wrap, width);
+  if (const ComPtr<IDWriteTextLayout>* known = layouts_.find(key)) return *known;
+  ComPtr<IDWriteTextLayout> made = make_layout(text, font, wrap, width);
+  if (made) layouts_.put(std::move(key), made);
+  return made;
+}
+
+void TextSystem::end_frame() {
+  measured_.end_frame();
+  layouts_.end_frame();
+}
+
+ComPtr<IDWriteTextLayout> TextSystem::make_layout(std::string_view text, const Font& font, TextWrap wrap,
+                                                  float width) {
   std::wstring wide = core::to_wide(text);
   if (wrap == TextWrap::Wrap) return line_layout(wide, font, true, width + kWidthSlack);
   if (wrap == TextWrap::Ellipsis && line_width(wide, font) > width + kWidthSlack) {

@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "ui/text_measurer.h"
 #include "ui/win32/com_ptr.h"
+#include "ui/win32/frame_cache.h"
 #include "ui/win32/ui_fonts.h"
 
 namespace nesk::ui::win32 {
@@ -30,16 +31,23 @@ class TextSystem : public TextMeasurer {
 
   IDWriteFactory5* factory() const { return factory_.get(); }
 
+  // A frame was drawn: measurements and layouts no recent frame used are dropped.
+  void end_frame();
+
  private:
   TextSystem() = default;
   IDWriteTextFormat* format(const Font& font);
   bool system_has(const std::wstring& family);
+  ComPtr<IDWriteTextLayout> make_layout(std::string_view text, const Font& font, TextWrap wrap, float width);
   ComPtr<IDWriteTextLayout> line_layout(const std::wstring& text, const Font& font, bool wrap, float width);
   float line_width(const std::wstring& text, const Font& font);
 
   ComPtr<IDWriteFactory5> factory_;
   UiFonts fonts_;
   std::map<std::tuple<std::string, float, int>, ComPtr<IDWriteTextFormat>> formats_;
+  // DirectWrite lays text out anew for each layout object, which costs far more than a lookup.
+  FrameCache<Size> measured_;
+  FrameCache<ComPtr<IDWriteTextLayout>> layouts_;
 };
 
 }  // namespace nesk::ui::win32
