@@ -171,5 +171,22 @@ TEST(Win32Application, OtherThreadsWakeTheUiThread) {
   EXPECT_EQ(ran_on, ui_thread);
 }
 
+TEST(Win32Application, TimersRunOnceUnlessDropped) {
+  std::unique_ptr<Application> app = make_app();
+  ASSERT_TRUE(app);
+  int fired = 0;
+  bool dropped_fired = false;
+  Subscription kept;
+  Subscription quit;
+  const int code = app->run([&](Application& a) {
+    kept = a.after(std::chrono::milliseconds(20), [&] { ++fired; });
+    a.after(std::chrono::milliseconds(10), [&] { dropped_fired = true; }).reset();
+    quit = a.after(std::chrono::milliseconds(150), [&a] { a.quit(5); });
+  });
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(fired, 1);
+  EXPECT_FALSE(dropped_fired);
+}
+
 }  // namespace
 }  // namespace nesk::ui::win32

@@ -20,9 +20,11 @@ core::Result<std::unique_ptr<Application>> Application::create() {
   app->renderer_ = std::make_unique<Renderer>(app->factory_, *app->text_);
 
   Application* self = app.get();
-  core::Result<std::unique_ptr<WakeWindow>> wake = WakeWindow::create([self] { self->foreground_->run_pending(); });
+  core::Result<std::unique_ptr<WakeWindow>> wake = WakeWindow::create(
+      [self] { self->foreground_->run_pending(); }, [self](UINT_PTR timer) { self->timers_->fire(timer); });
   if (!wake) return wake.error();
   app->wake_ = std::move(wake).value();
+  app->timers_ = std::make_unique<Timers>(app->wake_->handle());
   app->foreground_ = std::make_unique<ForegroundExecutor>([wake_window = app->wake_.get()] { wake_window->wake(); });
   app->background_ = std::make_unique<BackgroundPool>(std::max(1u, std::thread::hardware_concurrency() - 1));
   return app;

@@ -11,6 +11,7 @@
 #include "ui/win32/com_ptr.h"
 #include "ui/win32/renderer.h"
 #include "ui/win32/text_system.h"
+#include "ui/win32/timers.h"
 #include "ui/win32/wake_window.h"
 #include "ui/win32/window.h"
 
@@ -39,6 +40,12 @@ class Application {
   Window* window(WindowId id);
   std::size_t window_count() const { return windows_.size(); }
 
+  // Runs the job on this thread after the delay, unless the subscription was dropped. Whatever
+  // it asks of the windows (a notify, a frame) is drawn right after.
+  Subscription after(std::chrono::milliseconds delay, std::function<void()> job) {
+    return timers_->after(delay, std::move(job));
+  }
+
   ViewRegistry& views() { return views_; }
   ForegroundExecutor& foreground() { return *foreground_; }
   BackgroundPool& background() { return *background_; }
@@ -55,6 +62,7 @@ class Application {
   // Declared before the executor, whose posters call it, so that it goes after it.
   std::unique_ptr<WakeWindow> wake_;
   std::unique_ptr<ForegroundExecutor> foreground_;
+  std::unique_ptr<Timers> timers_;
   std::unique_ptr<BackgroundPool> background_;
   SlotMap<std::unique_ptr<Window>> windows_;
 };

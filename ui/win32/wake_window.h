@@ -14,7 +14,9 @@ namespace nesk::ui::win32 {
 // to their owners.
 class WakeWindow {
  public:
-  static core::Result<std::unique_ptr<WakeWindow>> create(std::function<void()> on_wake);
+  // `on_timer` hears the window's WM_TIMER messages, which timers set on it send.
+  static core::Result<std::unique_ptr<WakeWindow>> create(std::function<void()> on_wake,
+                                                          std::function<void(UINT_PTR)> on_timer);
   ~WakeWindow();
   WakeWindow(const WakeWindow&) = delete;
   WakeWindow& operator=(const WakeWindow&) = delete;
@@ -25,10 +27,12 @@ class WakeWindow {
   HWND handle() const { return window_; }
 
  private:
-  explicit WakeWindow(std::function<void()> on_wake) : on_wake_(std::move(on_wake)) {}
+  WakeWindow(std::function<void()> on_wake, std::function<void(UINT_PTR)> on_timer)
+      : on_wake_(std::move(on_wake)), on_timer_(std::move(on_timer)) {}
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   std::function<void()> on_wake_;
+  std::function<void(UINT_PTR)> on_timer_;
   HWND window_ = nullptr;
 };
 

@@ -72,7 +72,11 @@ core::Result<std::unique_ptr<Window>> Window::create(const WindowOptions& option
   if (core::Status registered = register_class(&Window::procedure); !registered) return registered.error();
   std::unique_ptr<Window> window(new Window(options, services, std::move(destroyed)));
   const Styles styles = styles_for(options);
-  const ScreenRect bounds = options.bounds.value_or(ScreenRect{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT});
+  // The system picks a place and size for framed windows only; others get one of ours.
+  const bool framed = options.title_bar && !options.popup;
+  const ScreenRect fallback = framed ? ScreenRect{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT}
+                                     : ScreenRect{CW_USEDEFAULT, CW_USEDEFAULT, 800, 600};
+  const ScreenRect bounds = options.bounds.value_or(fallback);
   const HWND handle = CreateWindowExW(styles.ex_style, kClassName, core::to_wide(options.title).c_str(), styles.style,
                                       bounds.x, bounds.y, bounds.width, bounds.height, nullptr, nullptr,
                                       GetModuleHandleW(nullptr), window.get());
