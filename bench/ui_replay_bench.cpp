@@ -1,0 +1,85 @@
+// Frames per second of the Direct2D renderer replaying the display list of ui_frame_bench's
+// 500-element scene alone, into an offscreen target: the other half of a window's frame.
+// Text is measured and drawn with DirectWrite and the embedded Manrope here.
+// Usage: wine ui_replay_bench.exe [frames]
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/frame.h"
+#include "ui/win32/direct2d_factory.h"
+#include "ui/win32/offscreen_target.h"
+#include "ui/win32/renderer.h"
+#include "ui/win32/text_system.h"
+#include "ui_bench_scene.h"
+
+using namespace nesk::bench;
+namespace win32 = nesk::ui::win32;
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
+  auto factory = win32::create_direct2d_factory();
+  auto text = win32::TextSystem::create();
+  if (!factory || !text) {
+    std::fprintf(stderr, "ui_replay_bench: %s\n",
+                 (!factory ? factory.error() : text.error()).full_text().c_str());
+    return 1;
+  }
+  auto target = win32::OffscreenTarget::create(factory.value().get(), 1280, 800);
+  if (!target) {
+    std::fprintf(stderr, "ui_replay_bench: %s\n", target.error().full_text().c_str());
+    return 1;
+  }
+  win32::Renderer renderer(factory.value(), *text.value());
+
+  using Clock = std::chrono::steady_clock;
+  const ResolvedText window_text{Font{"Manrope", 13, 400}, rgb(0xFFFFFF), TextWrap::Wrap};
+  const auto t0 = Clock::now();
+  const Frame frame = render_frame(scene(1), InteractionState{}, {1280, 800}, *text.value(), window_text);
+  const auto t1 = Clock::now();
+
+  // The first replay warms the text formats and the device up and is not counted.
+  if (auto drawn = renderer.render(target.value().target(), frame.painted.list, 1, Rgba{0, 0, 0, 1}); !drawn) {
+    std::fprintf(stderr, "ui_replay_bench: %s\n", drawn.error().full_text().c_str());
+    return 1;
+  }
+  const auto t2 = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    (void)renderer.render(target.value().target(), frame.painted.list, 1, Rgba{0, 0, 0, 1});
+  }
+  // Reading the pixels back waits for the device to finish what was queued.
+  const auto pixels = target.value().read_pixels();
+  const auto t3 = Clock::now();
+
+  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  // Where the time goes: the list's text alone, and everything but its text.
+  const auto timed_part = [&](bool text_part) {
+    DisplayList part;
+    for (const DrawCommand& c : frame.painted.list) {
+      if (std::holds_alternative<TextCommand>(c) == text_part) part.push_back(c);
+    }
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) (void)renderer.render(target.value().target(), part, 1, Rgba{0, 0, 0, 1});
+    (void)target.value().read_pixels();
+    return ms(Clock::now() - start) / frames;
+  };
+  const double text_only = timed_part(true);
+  const auto layouts_start = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    for (const DrawCommand& c : frame.painted.list) {
+      if (const auto* t = std::get_if<TextCommand>(&c)) (void)text.value()->layout(t->text, t->font, t->wrap, t->bounds.width);
+    }
+  }
+  const double layouts_only = ms(Clock::now() - layouts_start) / frames;
+  const double shapes_only = timed_part(false);
+  const double replay = ms(t3 - t2) / frames;
+  std::printf("%d elements, %zu commands, %d frames at 1280x800\n", frame.tree.size(),
+              frame.painted.list.size(), frames);
+  std::printf("one frame built, laid out (DirectWrite) and painted: %.3f ms\n", ms(t1 - t0));
+  std::printf("replay alone: %.3f ms per frame: %.1f frames/s%s\n", replay, 1000 / replay,
+              pixels ? "" : " (read-back failed)");
+  std::printf("of which text %.3f ms (laying it out %.3f ms), everything else %.3f ms\n", text_only, layouts_only,
+              shapes_only);
+  return 0;
+}

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "offscreen.h"
+#include "ui/element.h"
+#include "ui/frame.h"
+
+namespace nesk::ui::testing {
+namespace {
+
+const Pixel kWhite{255, 255, 255, 255};
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kBlack{0, 0, 0, 255};
+
+// The device pixel under a logical point at a scale.
+Pixel at(const core::Bitmap& bitmap, float x, float y, float scale) {
+  return pixel_at(bitmap, static_cast<int>(std::floor(x * scale)), static_cast<int>(std::floor(y * scale)));
+}
+
+#define EXPECT_PIXEL(bitmap, x, y, scale, expected)                                                   \
+  do {                                                                                                \
+    const Pixel actual_ = at(bitmap, x, y, scale);                                                    \
+    EXPECT_TRUE(close_to(actual_, expected)) << "at (" << (x) << ", " << (y) << ") scale " << (scale)     \
+                                         << ": " << describe(actual_) << ", expected " << describe(expected); \
+  } while (false)
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(offscreen_.ok()); }
+  Offscreen offscreen_;
+};
+
+class RoundedQuad : public RendererTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(RoundedQuad, FillBorderAndCornersAwayFromEdges) {
+  const float scale = GetParam();
+  const DisplayList list{QuadCommand{{10, 10, 80, 60}, Corners::all(12), rgb(0x0000FF), Edges::all(4), rgb(0xFF0000)}};
+  const core::Bitmap bitmap = offscreen_.render(list, {100, 80}, scale);
+  ASSERT_EQ(bitmap.width, static_cast<std::uint32_t>(std::lround(100 * scale)));
+  save_png(bitmap, scale == 1 ? "ui_rounded_quad_1.png" : "ui_rounded_quad_125.png");
+
+  EXPECT_PIXEL(bitmap, 50, 40, scale, kBlue);  // inside
+  EXPECT_PIXEL(bitmap, 50, 12, scale, kRed);   // top border
+  EXPECT_PIXEL(bitmap, 50, 67.5f, scale, kRed);  // bottom border
+  EXPECT_PIXEL(bitmap, 12, 40, scale, kRed);   // left border
+  EXPECT_PIXEL(bitmap, 87.5f, 40, scale, kRed);  // right border
+  // The corner's ring: 9.9 from the arcs' centre (22, 22), between the inner radius 8 and the outer 12.
+  EXPECT_PIXEL(bitmap, 15, 15, scale, kRed);
+  // Cut off by the corner: 15.6 from the centre.
+  EXPECT_PIXEL(bitmap, 11, 11, scale, kWhite);
+  EXPECT_PIXEL(bitmap, 88.5f, 68.5f, scale, kWhite);
+  EXPECT_PIXEL(bitmap, 5, 5, scale, kWhite);  // outside
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RoundedQuad, ::testing::Values(1.0f, 1.25f));
+
+TEST_F(RendererTest, CornersHaveRadiiOfTheirOwn) {
+  const DisplayList list{
+      QuadCommand{{10, 10, 80, 60}, Corners{0, 20, 0, 20}, rgb(0x0000FF), Edges::all(2), rgb(0xFF0000)}};
+  const core::Bitmap bitmap = offscreen_.render(list, {100, 80}, 1);
+  EXPECT_PIXEL(bitmap, 10.5f, 10.5f, 1, kRed);   // square top left
+  EXPECT_PIXEL(bitmap, 89, 11, 1, kWhite);       // round top right
+  EXPECT_PIXEL(bitmap, 89, 69, 1, kRed);         // square bottom right
+  EXPECT_PIXEL(bitmap, 11, 69, 1, kWhite);       // round bottom left
+  EXPECT_PIXEL(bitmap, 14, 14, 1, kBlue);
+}
+
+TEST_F(RendererTest, SquareQuadBordersPerSide) {
+  const DisplayList list{QuadCommand{{10, 10, 80, 60}, {}, std::nullopt, Edges{2, 4, 6, 8}, rgb(0xFF0000)}};
+  const core::Bitmap bitmap = offscreen_.render(list, {100, 80}, 1.25f);
+  EXPECT_PIXEL(bitmap, 50, 11, 1.25f, kRed);
+  EXPECT_PIXEL(bitmap, 50, 13, 1.25f, kWhite);  // no background
+  EXPECT_PIXEL(bitmap, 87.5f, 40, 1.25f, kRed);
+  EXPECT_PIXEL(bitmap, 85, 40, 1.25f, kWhite);
+  EXPECT_PIXEL(bitmap, 50, 66.5f, 1.25f, kRed);
+  EXPECT_PIXEL(bitmap, 14, 40, 1.25f, kRed);
+  EXPECT_PIXEL(bitmap, 19, 40, 1.25f, kWhite);
+}
+
+TEST_F(RendererTest, OpacityGroupsMultiply) {
+  const DisplayList list{
+      PushOpacityCommand{0.5f},
+      FillRectCommand{{0, 0, 50, 50}, rgb(0x000000)},
+      PushOpacityCommand{0.5f},
+      FillRectCommand{{50, 0, 50, 50}, rgb(0x000000)},
+      PopOpacityCommand{},
+      PopOpacityCommand{},
+      FillRectCommand{{0, 50, 50, 50}, rgb(0x000000)},
+  };
+  const core::Bitmap bitmap = offscreen_.render(list, {100, 100}, 1);
+  save_png(bitmap, "ui_opacity.png");
+  EXPECT_PIXEL(bitmap, 25, 25, 1, (Pixel{128, 128, 128, 255}));
+  EXPECT_PIXEL(bitmap, 75, 25, 1, (Pixel{191, 191, 191, 255}));
+  EXPECT_PIXEL(bitmap, 25, 75, 1, kBlack);  // after the group, full strength again
+  EXPECT_PIXEL(bitmap, 75, 75, 1, kWhite);
+}
+
+class Clipping : public RendererTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(Clipping, NestedClipsIntersect) {
+  const float scale = GetParam();
+  const DisplayList list{
+      PushClipCommand{{20, 20, 60, 60}},
+      FillRectCommand{{0, 0, 100, 100}, rgb(0xFF0000)},
+      PushClipCommand{{50, 50, 60, 60}},
+      FillRectCommand{{0, 0, 100, 100}, rgb(0x0000FF)},
+      PopClipCommand{},
+      PopClipCommand{},
+      FillRectCommand{{0, 90, 10, 10}, rgb(0x000000)},
+  };
+  const core::Bitmap bitmap = offscreen_.render(list, {100, 100}, scale);
+  EXPECT_PIXEL(bitmap, 10, 10, scale, kWhite);
+  EXPECT_PIXEL(bitmap, 30, 30, scale, kRed);
+  EXPECT_PIXEL(bitmap, 65, 65, scale, kBlue);
+  EXPECT_PIXEL(bitmap, 85, 85, scale, kWhite);
+  EXPECT_PIXEL(bitmap, 45, 85, scale, kWhite);
+  EXPECT_PIXEL(bitmap, 5, 95, scale, kBlack);  // the clips are gone
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Clipping, ::testing::Values(1.0f, 1.25f));
+
+TEST_F(RendererTest, PathsFillAndStroke) {
+  PathCommand triangle;
+  triangle.verbs = {{PathVerb::Kind::MoveTo, {{10, 10}}},
+                    {PathVerb::Kind::LineTo, {{90, 10}}},
+                    {PathVerb::Kind::LineTo, {{10, 90}}},
+                    {PathVerb::Kind::Close, {}}};
+  triangle.fill = rgb(0x0000FF);
+  triangle.stroke_width = 6;
+  triangle.stroke = rgb(0xFF0000);
+  const core::Bitmap bitmap = offscreen_.render({triangle}, {100, 100}, 1);
+  EXPECT_PIXEL(bitmap, 30, 30, 1, kBlue);
+  EXPECT_PIXEL(bitmap, 50, 10, 1, kRed);
+  EXPECT_PIXEL(bitmap, 80, 80, 1, kWhite);
+}
+
+// The darkest channel sum in a region, and how many pixels are clearly inked.
+int inked(const core::Bitmap& bitmap, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const Pixel p = pixel_at(bitmap, x, y);
+      if (p.r < 128 && p.g < 128 && p.b < 128) ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(RendererTest, TextInksItsBoxOnly) {
+  const Font font{"Manrope", 24, 600};
+  const Size size = offscreen_.text().measure("Hello", font, TextWrap::NoWrap, std::nullopt);
+  const DisplayList list{TextCommand{{20, 20, size.width, size.height}, "Hello", font, rgb(0x000000), TextWrap::NoWrap}};
+  const core::Bitmap bitmap = offscreen_.render(list, {200, 80}, 1);
+  save_png(bitmap, "ui_text.png");
+  const int x1 = 20 + static_cast<int>(size.width);
+  const int y1 = 20 + static_cast<int>(size.height);
+  EXPECT_GT(inked(bitmap, 20, 20, x1, y1), 80);
+  EXPECT_EQ(inked(bitmap, 0, 0, 200, 18), 0);
+  EXPECT_EQ(inked(bitmap, x1 + 2, 0, 200, 80), 0);
+  EXPECT_EQ(inked(bitmap, 0, y1 + 2, 200, 80), 0);
+}
+
+TEST_F(RendererTest, TextFadesWithItsGroup) {
+  const Font font{"Manrope", 40, 600};
+  const DisplayList list{PushOpacityCommand{0.3f},
+                         TextCommand{{10, 10, 180, 60}, "IIII", font, rgb(0x000000), TextWrap::NoWrap},
+                         PopOpacityCommand{}};
+  const core::Bitmap bitmap = offscreen_.render(list, {200, 80}, 1);
+  EXPECT_EQ(inked(bitmap, 0, 0, 200, 80), 0);
+  int darkest = 255;
+  for (std::uint32_t i = 0; i < bitmap.pixels.size(); i += 4) darkest = std::min<int>(darkest, bitmap.pixels[i]);
+  EXPECT_NEAR(darkest, 179, 6);  // 70% of white left by black at 30%
+}
+
+// A scene through the whole frame pipeline: laid out with DirectWrite's measurements, painted,
+// replayed. Written to ui_scene.png for a look.
+TEST_F(RendererTest, SceneThroughTheFramePipeline) {
+  Element root =
+      div().size_full().bg(rgb(0xF4F5F7)).padding(16).gap(12).text_colour(rgb(0x15181B)).font_family("Manrope").text_size(14)
+          .child(div().flex_row().gap(8).items_center()
+                     .child(div().id("save").padding_x(14).h(32).flex_row().items_center().rounded(8).bg(rgb(0x3366FF))
+                                .text_colour(rgb(0xFFFFFF)).font_weight(600).child("Save"))
+                     .child(div().padding_x(14).h(32).flex_row().items_center().rounded(8).border(1)
+                                .border_colour(rgb(0xC4C8CC)).bg(rgb(0xFFFFFF)).font_weight(500).child("Cancel")))
+          .child(div().w(180).text_wrap(TextWrap::Ellipsis).child("A single line that is far too long to fit"))
+          .child(div().w(180).child("Wrapped text breaks at spaces to stay inside its box."))
+          .child(div().opacity(0.5f).h(24).w(180).bg(rgb(0x000000)).rounded(Corners{12, 0, 12, 0}))
+          .child(div().h(40).w(180).overflow_hidden().bg(rgb(0xFFFFFF))
+                     .child(div().absolute().top(px(-20)).left(px(150)).size(60).rounded(30).bg(rgb(0xFF0000))));
+  const ResolvedText window_text{Font{"Manrope", 14, 400}, rgb(0x000000), TextWrap::Wrap};
+  const Frame frame = render_frame(std::move(root), InteractionState{}, {320, 320}, offscreen_.text(), window_text);
+  const core::Bitmap bitmap = offscreen_.render(frame.painted.list, {320, 320}, 1.25f);
+  ASSERT_EQ(bitmap.width, 400u);
+  save_png(bitmap, "ui_scene.png");
+  // The blue button holds white text.
+  int white_in_button = 0;
+  int blue_in_button = 0;
+  for (int y = 20 * 5 / 4; y < 48 * 5 / 4; ++y) {
+    for (int x = 16 * 5 / 4; x < 60 * 5 / 4; ++x) {
+      const Pixel p = pixel_at(bitmap, x, y);
+      if (p.r > 230 && p.g > 230 && p.b > 230) ++white_in_button;
+      if (close_to(p, Pixel{0x33, 0x66, 0xFF, 255}, 3)) ++blue_in_button;
+    }
+  }
+  EXPECT_GT(white_in_button, 20);
+  EXPECT_GT(blue_in_button, 400);
+}
+
+}  // namespace
+}  // namespace nesk::ui::testing

@@ -1,0 +1,282 @@
+#include "ui/win32/renderer.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ui/win32/hresult.h"
+
+namespace nesk::ui::win32 {
+namespace {
+
+struct Radius {
+  float x = 0;
+  float y = 0;
+};
+
+// Clockwise from the top left, as Corners.
+struct CornerRadii {
+  Radius corner[4];
+};
+
+D2D1_RECT_F rect_f(const Rect& r) { return D2D1::RectF(r.x, r.y, r.right(), r.bottom()); }
+D2D1_POINT_2F point_f(Point p) { return D2D1::Point2F(p.x, p.y); }
+
+// A quarter ellipse from `from` to `to` turning round the box's `corner`, as one cubic
+// Bézier: arc segments are not drawn as arcs on every system, curves are.
+void add_corner(ID2D1GeometrySink* sink, D2D1_POINT_2F from, D2D1_POINT_2F corner, D2D1_POINT_2F to) {
+  if ((from.x == corner.x && from.y == corner.y) || (to.x == corner.x && to.y == corner.y)) {
+    sink->AddLine(to);
+    return;
+  }
+  // The control points lie on the tangents, this share of the radius from the ends.
+  constexpr float k = 0.5522848f;
+  const D2D1_POINT_2F c1{from.x + (corner.x - from.x) * k, from.y + (corner.y - from.y) * k};
+  const D2D1_POINT_2F c2{to.x + (corner.x - to.x) * k, to.y + (corner.y - to.y) * k};
+  sink->AddBezier(D2D1::BezierSegment(c1, c2, to));
+}
+
+void add_rounded_rect(ID2D1GeometrySink* sink, const Rect& r, const CornerRadii& radii) {
+  const Radius tl = radii.corner[0], tr = radii.corner[1], br = radii.corner[2], bl = radii.corner[3];
+  const auto p = [](float x, float y) { return D2D1::Point2F(x, y); };
+  sink->BeginFigure(p(r.x + tl.x, r.y), D2D1_FIGURE_BEGIN_FILLED);
+  sink->AddLine(p(r.right() - tr.x, r.y));
+  add_corner(sink, p(r.right() - tr.x, r.y), p(r.right(), r.y), p(r.right(), r.y + tr.y));
+  sink->AddLine(p(r.right(), r.bottom() - br.y));
+  add_corner(sink, p(r.right(), r.bottom() - br.y), p(r.right(), r.bottom()), p(r.right() - br.x, r.bottom()));
+  sink->AddLine(p(r.x + bl.x, r.bottom()));
+  add_corner(sink, p(r.x + bl.x, r.bottom()), p(r.x, r.bottom()), p(r.x, r.bottom() - bl.y));
+  sink->AddLine(p(r.x, r.y + tl.y));
+  add_corner(sink, p(r.x, r.y + tl.y), p(r.x, r.y), p(r.x + tl.x, r.y));
+  sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+}
+
+CornerRadii outer_radii(const Corners& c) {
+  return {{{c.top_left, c.top_left}, {c.top_right, c.top_right}, {c.bottom_right, c.bottom_right},
+           {c.bottom_left, c.bottom_left}}};
+}
+
+// The border's inner edge curves with the outer one, each radius less the widths beside it.
+CornerRadii inner_radii(const Corners& c, const Edges& w) {
+  const auto less = [](float r, float width) { return std::max(0.0f, r - width); };
+  return {{{less(c.top_left, w.left), less(c.top_left, w.top)},
+           {less(c.top_right, w.right), less(c.top_right, w.top)},
+           {less(c.bottom_right, w.right), less(c.bottom_right, w.bottom)},
+           {less(c.bottom_left, w.left), less(c.bottom_left, w.bottom)}}};
+}
+
+bool any_border(const Edges& w) { return w.top > 0 || w.right > 0 || w.bottom > 0 || w.left > 0; }
+
+// The state of one replay: the brush, the opacity of the groups around the current command and
+// the clips to undo at the end of an unbalanced list.
+class Replay {
+ public:
+  Replay(ID2D1Factory* factory, ID2D1RenderTarget* target, float scale, ID2D1SolidColorBrush* brush,
+         TextSystem& text, ID2D1StrokeStyle* round_stroke, FrameCache<ComPtr<ID2D1PathGeometry>>& shapes)
+      : factory_(factory),
+        target_(target),
+        scale_(scale),
+        brush_(brush),
+        text_(text),
+        round_stroke_(round_stroke),
+        shapes_(shapes) {}
+
+  ~Replay() {
+    for (; clips_ > 0; --clips_) target_->PopAxisAlignedClip();
+  }
+
+  void operator()(const QuadCommand& c) {
+    const bool border = any_border(c.border_widths) && !c.border_color.transparent();
+    if (c.radii == Corners{}) {
+      if (c.background && set_color(*c.background)) target_->FillRectangle(rect_f(c.bounds), brush_);
+      if (border && set_color(c.border_color)) square_border(c.bounds, c.border_widths);
+      return;
+    }
+    // Shapes are made at the origin and moved into place, so that every box of one size and
+    // shape (a list of buttons) shares one geometry, kept from frame to frame.
+    target_->SetTransform(D2D1::Matrix3x2F::Translation(c.bounds.x, c.bounds.y) *
+                          D2D1::Matrix3x2F::Scale(scale_, scale_));
+    if (c.background && set_color(*c.background)) {
+      if (ID2D1PathGeometry* shape = shared_shape(c.bounds.size(), c.radii, nullptr)) {
+        target_->FillGeometry(shape, brush_);
+      }
+    }
+    if (border && set_color(c.border_color)) {
+      if (ID2D1PathGeometry* ring = shared_shape(c.bounds.size(), c.radii, &c.border_widths)) {
+        target_->FillGeometry(ring, brush_);
+      }
+    }
+    target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
+  }
+
+  // Shadows are blurred on the CPU, Direct2D's blur being missing on some systems; until the
+  // renderer composites those, it leaves shadows out.
+  void operator()(const ShadowCommand&) {}
+
+  void operator()(const FillRectCommand& c) {
+    if (set_color(c.color)) target_->FillRectangle(rect_f(c.bounds), brush_);
+  }
+
+  void operator()(const PushClipCommand& c) {
+    target_->PushAxisAlignedClip(rect_f(c.bounds), D2D1_ANTIALIAS_MODE_ALIASED);
+    ++clips_;
+  }
+  void operator()(const PopClipCommand&) {
+    if (clips_ == 0) return;
+    target_->PopAxisAlignedClip();
+    --clips_;
+  }
+
+  void operator()(const PushOpacityCommand& c) {
+    opacity_.push_back(opacity() * std::clamp(c.opacity, 0.0f, 1.0f));
+  }
+  void operator()(const PopOpacityCommand&) {
+    if (!opacity_.empty()) opacity_.pop_back();
+  }
+
+  void operator()(const TextCommand& c) {
+    if (c.text.empty() || !set_color(c.color)) return;
+    ComPtr<IDWriteTextLayout> layout = text_.layout(c.text, c.font, c.wrap, c.bounds.width);
+    if (!layout) return;
+    target_->DrawTextLayout(D2D1::Point2F(c.bounds.x, c.bounds.y), layout.get(), brush_,
+                            D2D1_DRAW_TEXT_OPTIONS_NONE);
+  }
+
+  void operator()(const PathCommand& c) {
+    const bool fill = c.fill && !c.fill->transparent();
+    const bool stroke = c.stroke_width > 0 && !c.stroke.transparent();
+    if (c.verbs.empty() || (!fill && !stroke)) return;
+    ComPtr<ID2D1PathGeometry> path = path_geometry(c.verbs);
+    if (!path) return;
+    if (fill && set_color(*c.fill)) target_->FillGeometry(path.get(), brush_);
+    if (stroke && set_color(c.stroke)) target_->DrawGeometry(path.get(), brush_, c.stroke_width, round_stroke_);
+  }
+
+ private:
+  float opacity() const { return opacity_.empty() ? 1.0f : opacity_.back(); }
+
+  // False when nothing would show.
+  bool set_color(const Hsla& color) {
+    const Rgba c = to_rgba(color);
+    const float alpha = c.a * opacity();
+    if (!(alpha > 0)) return false;
+    brush_->SetColor(D2D1::ColorF(c.r, c.g, c.b, alpha));
+    return true;
+  }
+
+  void square_border(const Rect& r, const Edges& w) {
+    const float middle = std::max(0.0f, r.height - w.top - w.bottom);
+    const Rect sides[] = {{r.x, r.y, r.width, w.top},
+                          {r.x, r.bottom() - w.bottom, r.width, w.bottom},
+                          {r.x, r.y + w.top, w.left, middle},
+                          {r.right() - w.right, r.y + w.top, w.right, middle}};
+    for (const Rect& side : sides) {
+      if (!side.empty()) target_->FillRectangle(rect_f(side), brush_);
+    }
+  }
+
+  ID2D1PathGeometry* shared_shape(Size size, const Corners& radii, const Edges* border) {
+    std::string key;
+    for (float v : {size.width, size.height, radii.top_left, radii.top_right, radii.bottom_right, radii.bottom_left}) {
+      key += std::to_string(v) + ' ';
+    }
+    if (border != nullptr) {
+      for (float v : {border->top, border->right, border->bottom, border->left}) key += std::to_string(v) + ' ';
+    }
+    if (ComPtr<ID2D1PathGeometry>* known = shapes_.find(key)) return known->get();
+    ComPtr<ID2D1PathGeometry> made = geometry(Rect{0, 0, size.width, size.height}, radii, border);
+    if (!made) return nullptr;
+    return shapes_.put(std::move(key), std::move(made)).get();
+  }
+
+  // The rounded box, or with `border` the ring between it and its inner edge (alternate filling
+  // leaves the inside out).
+  ComPtr<ID2D1PathGeometry> geometry(const Rect& bounds, const Corners& radii, const Edges* border) {
+    ComPtr<ID2D1PathGeometry> path;
+    ComPtr<ID2D1GeometrySink> sink;
+    if (FAILED(factory_->CreatePathGeometry(path.put())) || FAILED(path->Open(sink.put()))) return nullptr;
+    sink->SetFillMode(D2D1_FILL_MODE_ALTERNATE);
+    add_rounded_rect(sink.get(), bounds, outer_radii(radii));
+    if (border != nullptr) {
+      const Rect inner = inset(bounds, *border);
+      if (!inner.empty()) add_rounded_rect(sink.get(), inner, inner_radii(radii, *border));
+    }
+    if (FAILED(sink->Close())) return nullptr;
+    return path;
+  }
+
+  ComPtr<ID2D1PathGeometry> path_geometry(const std::vector<PathVerb>& verbs) {
+    ComPtr<ID2D1PathGeometry> path;
+    ComPtr<ID2D1GeometrySink> sink;
+    if (FAILED(factory_->CreatePathGeometry(path.put())) || FAILED(path->Open(sink.put()))) return nullptr;
+    sink->SetFillMode(D2D1_FILL_MODE_WINDING);
+    bool open = false;
+    for (const PathVerb& verb : verbs) {
+      switch (verb.kind) {
+        case PathVerb::Kind::MoveTo:
+          if (open) sink->EndFigure(D2D1_FIGURE_END_OPEN);
+          sink->BeginFigure(point_f(verb.points[0]), D2D1_FIGURE_BEGIN_FILLED);
+          open = true;
+          break;
+        case PathVerb::Kind::LineTo:
+          if (open) sink->AddLine(point_f(verb.points[0]));
+          break;
+        case PathVerb::Kind::CubicTo:
+          if (open) {
+            sink->AddBezier(
+                D2D1::BezierSegment(point_f(verb.points[0]), point_f(verb.points[1]), point_f(verb.points[2])));
+          }
+          break;
+        case PathVerb::Kind::Close:
+          if (open) sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+          open = false;
+          break;
+      }
+    }
+    if (open) sink->EndFigure(D2D1_FIGURE_END_OPEN);
+    if (FAILED(sink->Close())) return nullptr;
+    return path;
+  }
+
+  ID2D1Factory* factory_;
+  ID2D1RenderTarget* target_;
+  float scale_;
+  ID2D1SolidColorBrush* brush_;
+  TextSystem& text_;
+  ID2D1StrokeStyle* round_stroke_;
+  FrameCache<ComPtr<ID2D1PathGeometry>>& shapes_;
+  std::vector<float> opacity_;
+  int clips_ = 0;
+};
+
+}  // namespace
+
+Renderer::Renderer(ComPtr<ID2D1Factory> factory, TextSystem& text) : factory_(std::move(factory)), text_(text) {
+  const D2D1_STROKE_STYLE_PROPERTIES round = D2D1::StrokeStyleProperties(
+      D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND, D2D1_LINE_JOIN_ROUND);
+  // Without the style strokes fall back to flat caps and mitre joins.
+  factory_->CreateStrokeStyle(round, nullptr, 0, round_stroke_.put());
+}
+
+core::Status Renderer::render(ID2D1RenderTarget* target, const DisplayList& list, float scale, Rgba clear) {
+  ComPtr<ID2D1SolidColorBrush> brush;
+  HRESULT hr = target->CreateSolidColorBrush(D2D1::ColorF(0, 0, 0, 1), brush.put());
+  if (FAILED(hr)) return hresult_error("creating a brush", hr);
+  target->BeginDraw();
+  // Grey-scale text: ClearType needs an opaque target and differs by machine settings.
+  target->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
+  target->SetAntialiasMode(D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+  target->SetTransform(D2D1::Matrix3x2F::Scale(scale, scale));
+  target->Clear(D2D1::ColorF(clear.r, clear.g, clear.b, clear.a));
+  {
+    Replay replay(factory_.get(), target, scale, brush.get(), text_, round_stroke_.get(), shapes_);
+    for (const DrawCommand& command : list) std::visit(replay, command);
+  }
+  hr = target->EndDraw();
+  text_.end_frame();
+  shapes_.end_frame();
+  if (FAILED(hr)) return hresult_error("drawing a frame", hr);
+  return {};
+}
+
+}  // namespace nesk::ui::win32

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <d2d1.h>
+
+#include "core/error.h"
+#include "ui/color.h"
+#include "ui/display_list.h"
+#include "ui/win32/com_ptr.h"
+#include "ui/win32/frame_cache.h"
+#include "ui/win32/text_system.h"
+
+namespace nesk::ui::win32 {
+
+// Replays display lists with Direct2D onto any render target: a window's or an offscreen one.
+// It uses only what behaves the same on every machine: no layers and no effects. So an opacity
+// group fades the colours of what it holds instead of compositing the group as a whole, which
+// differs only where its own contents overlap.
+class Renderer {
+ public:
+  Renderer(ComPtr<ID2D1Factory> factory, TextSystem& text);
+
+  // One frame: clears the target to `clear`, then draws the list in logical pixels, `scale`
+  // device pixels each. An error means the target is lost (or broken) and must be made anew.
+  core::Status render(ID2D1RenderTarget* target, const DisplayList& list, float scale, Rgba clear);
+
+ private:
+  ComPtr<ID2D1Factory> factory_;
+  TextSystem& text_;
+  ComPtr<ID2D1StrokeStyle> round_stroke_;
+  // Geometries hold no device resources, so any target may use them.
+  FrameCache<ComPtr<ID2D1PathGeometry>> shapes_;
+};
+
+}  // namespace nesk::ui::win32

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <d2d1.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/error.h"
+#include "ui/window_core.h"
+#include "ui/window_lifecycle.h"
+#include "ui/win32/com_ptr.h"
+#include "ui/win32/renderer.h"
+#include "ui/win32/text_system.h"
+#include "ui/win32/window_options.h"
+
+namespace nesk::ui::win32 {
+
+class Window;
+
+// Runs once the HWND exists, before the root view is first built: the place to subclass or
+// style the native window. It returns what builds each frame.
+using RootBuilder = std::function<WindowCore::RenderRoot(Window&)>;
+
+// What windows share: one text system, one renderer, the application's views.
+struct WindowServices {
+  ID2D1Factory* factory = nullptr;
+  TextSystem* text = nullptr;
+  Renderer* renderer = nullptr;
+  ViewRegistry* views = nullptr;
+};
+
+// One HWND and the core that draws it: messages in, frames out. No child windows: every
+// message of the window reaches its procedure (and whoever subclassed it).
+class Window {
+ public:
+  // The window is created, the builder runs, then the window is shown as the options say.
+  // `destroyed` runs once the HWND is gone; the object must outlive that call.
+  static core::Result<std::unique_ptr<Window>> create(const WindowOptions& options, const RootBuilder& builder,
+                                                      WindowServices services, std::function<void()> destroyed);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Null once the window is destroyed.
+  HWND native_handle() const { return window_; }
+  float scale() const { return scale_; }
+  WindowLifecycle& lifecycle() { return lifecycle_; }
+
+  // A notify of the view asks this window for a frame.
+  void watch(ViewId view);
+  // A frame soon, even if nothing changed (timers, animations driven from outside).
+  void request_frame();
+  // As if the user asked: the should-close hook may refuse.
+  void close();
+
+  // Null before the builder has run.
+  WindowCore* core() { return core_ ? &*core_ : nullptr; }
+  // Frames drawn so far; a frame that failed to draw does not count.
+  std::uint64_t frames_drawn() const { return frames_drawn_; }
+  // Invalidates the window when its core wants a frame; the frame is drawn with WM_PAINT,
+  // once the message queue is empty.
+  void schedule_frame();
+
+ private:
+  Window(const WindowOptions& options, WindowServices services, std::function<void()> destroyed);
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+  bool handle_pointer(UINT message, WPARAM wparam, LPARAM lparam);
+  void paint();
+  void resized();
+  Size client_size_logical() const;
+
+  WindowOptions options_;
+  WindowServices services_;
+  std::function<void()> destroyed_;
+  HWND window_ = nullptr;
+  float scale_ = 1;
+  WindowLifecycle lifecycle_;
+  std::optional<WindowCore> core_;
+  std::vector<ViewId> watch_later_;
+  ComPtr<ID2D1HwndRenderTarget> target_;
+  std::uint64_t frames_drawn_ = 0;
+  bool invalidated_ = false;
+  bool tracking_leave_ = false;
+};
+
+}  // namespace nesk::ui::win32
