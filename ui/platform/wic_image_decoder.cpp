@@ -76,26 +76,35 @@ core::Result<core::Bitmap> decode_image_file(const std::filesystem::path& path, 
   hr = decoder->GetFrame(0, frame.put());
   if (FAILED(hr)) return failed("cannot decode the image", hr);
 
+  UINT width = 0;
+  UINT height = 0;
+  hr = frame->GetSize(&width, &height);
+  if (FAILED(hr)) return failed("cannot read the image size", hr);
+  const bool scaled = size.width != 0 && (size.width != width || size.height != height);
+
+  // Scaling mixes neighbouring pixels, which only premultiplied colour does without dark
+  // fringes where opaque pixels meet transparent ones; the result is made straight after.
   ComRef<IWICFormatConverter> converter;
   hr = factory->CreateFormatConverter(converter.put());
   if (FAILED(hr)) return failed("cannot create a pixel format converter", hr);
-  hr = converter->Initialize(frame.get(), GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone, nullptr, 0,
-                             WICBitmapPaletteTypeCustom);
+  hr = converter->Initialize(frame.get(), scaled ? GUID_WICPixelFormat32bppPRGBA : GUID_WICPixelFormat32bppRGBA,
+                             WICBitmapDitherTypeNone, nullptr, 0, WICBitmapPaletteTypeCustom);
   if (FAILED(hr)) return failed("cannot convert the image to RGBA", hr);
-
-  UINT width = 0;
-  UINT height = 0;
-  hr = converter->GetSize(&width, &height);
-  if (FAILED(hr)) return failed("cannot read the image size", hr);
 
   IWICBitmapSource* source = converter.get();
   ComRef<IWICBitmapScaler> scaler;
-  if (size.width != 0 && (size.width != width || size.height != height)) {
+  ComRef<IWICFormatConverter> straight;
+  if (scaled) {
     hr = factory->CreateBitmapScaler(scaler.put());
     if (FAILED(hr)) return failed("cannot create an image scaler", hr);
     hr = scaler->Initialize(converter.get(), size.width, size.height, WICBitmapInterpolationModeFant);
     if (FAILED(hr)) return failed("cannot scale the image", hr);
-    source = scaler.get();
+    hr = factory->CreateFormatConverter(straight.put());
+    if (FAILED(hr)) return failed("cannot create a pixel format converter", hr);
+    hr = straight->Initialize(scaler.get(), GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone, nullptr, 0,
+                              WICBitmapPaletteTypeCustom);
+    if (FAILED(hr)) return failed("cannot convert the image to RGBA", hr);
+    source = straight.get();
     width = size.width;
     height = size.height;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -73,6 +74,27 @@ TEST(WicImageDecoder, PngIsScaledToTheSizeAsked) {
   EXPECT_EQ(decoded.value().width, 16u);
   EXPECT_EQ(decoded.value().height, 16u);
   expect_quadrant_colours(decoded.value(), 2);
+}
+
+TEST(WicImageDecoder, ScalingLeavesNoDarkFringeAtTransparentEdges) {
+  testing::TempFolder folder;
+  // Opaque white on the left, fully transparent black on the right.
+  core::Bitmap picture{32, 32, std::vector<std::uint8_t>(32 * 32 * 4, 0)};
+  for (std::uint32_t y = 0; y < 32; ++y) {
+    for (std::uint32_t x = 0; x < 15; ++x) std::fill_n(&picture.pixels[(y * 32 + x) * 4], 4, std::uint8_t{255});
+  }
+  testing::write_bytes(folder / L"edge.png", encoded(picture, false));
+  const auto decoded = decode_image_file(folder / L"edge.png", {12, 12});
+  ASSERT_TRUE(decoded) << decoded.error().full_text();
+  const std::vector<std::uint8_t>& px = decoded.value().pixels;
+  ASSERT_EQ(px.size(), 12u * 12 * 4);
+  for (std::size_t i = 0; i < px.size(); i += 4) {
+    if (px[i + 3] >= 16) {
+      EXPECT_GE(px[i], 240) << "pixel " << i / 4 << " alpha " << int{px[i + 3]};
+    }
+  }
+  EXPECT_EQ(px[3], 255);
+  EXPECT_EQ(px[11 * 4 + 3], 0);
 }
 
 TEST(WicImageDecoder, JpegDecodesCloseToTheOriginal) {
