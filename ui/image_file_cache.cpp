@@ -2,19 +2,26 @@
 
 namespace nesk::ui {
 
-ImageFileCache::ImageFileCache(BackgroundPool& pool, ForegroundExecutor& ui, ImageFileDecoder decode)
-    : pool_(pool), ui_(ui), decode_(std::move(decode)) {}
+ImageFileCache::ImageFileCache(BackgroundPool& pool, ForegroundExecutor& ui, ImageFileDecoder decode,
+                               std::size_t capacity)
+    : pool_(pool), ui_(ui), decode_(std::move(decode)), capacity_(capacity) {}
 
 std::shared_ptr<const PixelImage> ImageFileCache::get(const std::filesystem::path& path, ImagePixelSize size) {
   Key key{path, size};
-  if (const auto it = entries_.find(key); it != entries_.end()) return it->second.image;
+  ++uses_;
+  if (const auto it = entries_.find(key); it != entries_.end()) {
+    it->second.last_use = uses_;
+    return it->second.image;
+  }
   ++decodes_;
   Entry& entry = entries_[key];
+  entry.last_use = uses_;
   // The continuation runs only while the entry's task lives, and the entry lives in this
   // cache, so `this` is still there when it runs.
   entry.task = run_in_background(
       pool_, ui_, [decode = decode_, path, size] { return decode(path, size); },
       [this, key](core::Result<core::Bitmap> decoded) { finish(key, std::move(decoded)); });
+  make_room();
   return nullptr;
 }
 
@@ -38,7 +45,20 @@ void ImageFileCache::finish(const Key& key, core::Result<core::Bitmap> decoded) 
   } else {
     entry.error = decoded.error();
   }
+  make_room();
   decoded_.notify();
+}
+
+void ImageFileCache::make_room() {
+  while (entries_.size() > capacity_) {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->second.task.pending()) continue;
+      if (oldest == entries_.end() || it->second.last_use < oldest->second.last_use) oldest = it;
+    }
+    if (oldest == entries_.end()) return;
+    entries_.erase(oldest);
+  }
 }
 
 }  // namespace nesk::ui

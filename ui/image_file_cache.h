@@ -34,10 +34,12 @@ using ImageFileDecoder =
 // never waits for a disk or a decoder. Until a decode is done, and for good after it failed,
 // the cache has nothing to show: the caller draws nothing rather than a placeholder. Observers
 // hear on the UI thread each time a decode finishes, which is when a window should redraw.
+// Past `capacity` keys the least recently asked finished ones go (images handed out stay
+// valid); decodes still running are never dropped for room.
 // UI thread only; dropping the cache drops the results of decodes still running.
 class ImageFileCache {
  public:
-  ImageFileCache(BackgroundPool& pool, ForegroundExecutor& ui, ImageFileDecoder decode);
+  ImageFileCache(BackgroundPool& pool, ForegroundExecutor& ui, ImageFileDecoder decode, std::size_t capacity = 64);
 
   // The picture when it is ready; the first ask for a key starts its decode.
   std::shared_ptr<const PixelImage> get(const std::filesystem::path& path, ImagePixelSize size = {});
@@ -50,6 +52,7 @@ class ImageFileCache {
 
   // How many decodes were started: what the cache saved.
   std::size_t decodes() const { return decodes_; }
+  std::size_t size() const { return entries_.size(); }
 
  private:
   struct Key {
@@ -62,14 +65,18 @@ class ImageFileCache {
     Task task;
     std::shared_ptr<const PixelImage> image;
     std::optional<core::Error> error;
+    std::uint64_t last_use = 0;
   };
 
   void finish(const Key& key, core::Result<core::Bitmap> decoded);
+  void make_room();
 
   BackgroundPool& pool_;
   ForegroundExecutor& ui_;
   ImageFileDecoder decode_;
+  std::size_t capacity_;
   std::map<Key, Entry> entries_;
+  std::uint64_t uses_ = 0;
   ObserverList<> decoded_;
   std::size_t decodes_ = 0;
 };

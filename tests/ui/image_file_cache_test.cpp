@@ -101,6 +101,48 @@ TEST(ImageFileCache, AFailureShowsNothingAndIsNotRetried) {
   ASSERT_EQ(ui.run_next(), 1);
 }
 
+TEST(ImageFileCache, TheLeastRecentlyAskedFinishedKeyMakesRoom) {
+  FakeUiThread ui;
+  BackgroundPool pool(1);
+  CountingDecoder counting;
+  ImageFileCache cache(pool, ui.executor, counting.decoder(), 2);
+  auto settle = [&](const std::filesystem::path& path) {
+    (void)cache.get(path);
+    ASSERT_EQ(ui.run_next(), 1);
+  };
+  settle("a.png");
+  settle("b.png");
+  const auto a = cache.get("a.png");  // now b is the least recent
+  settle("c.png");
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(cache.get("a.png"), a);
+  EXPECT_EQ(cache.decodes(), 3u);
+  EXPECT_EQ(cache.get("b.png"), nullptr);  // read again
+  EXPECT_EQ(cache.decodes(), 4u);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->pixels.width, 3u);  // still valid in the hands of whoever holds it
+  ASSERT_EQ(ui.run_next(), 1);
+  EXPECT_NE(cache.get("b.png"), nullptr);
+}
+
+TEST(ImageFileCache, RunningDecodesAreNotDroppedForRoom) {
+  FakeUiThread ui;
+  BackgroundPool pool(1);
+  CountingDecoder counting;
+  ImageFileCache cache(pool, ui.executor, counting.decoder(), 1);
+  (void)cache.get("a.png");
+  (void)cache.get("b.png");
+  EXPECT_EQ(cache.size(), 2u);
+  int ran = 0;
+  while (ran < 2) {
+    const int n = ui.run_next();
+    ASSERT_GT(n, 0);
+    ran += n;
+  }
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.decodes(), 2u);
+}
+
 TEST(ImageFileCache, ADroppedCacheHearsNothingBack) {
   FakeUiThread ui;
   BackgroundPool pool(1);
