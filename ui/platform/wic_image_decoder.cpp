@@ -4,6 +4,7 @@
 #include <wincodec.h>
 
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace nesk::ui {
@@ -49,24 +50,10 @@ core::Error failed(const char* step, HRESULT result) {
   return core::Error{step, {core::os_error(static_cast<std::uint32_t>(result)).message}};
 }
 
-}  // namespace
-
-core::Result<core::Bitmap> decode_image_file(const std::filesystem::path& path, ImagePixelSize size) {
-  if ((size.width == 0) != (size.height == 0)) return core::Error{"image size with one side 0", {}};
-  const ComScope com;
-  if (!com.usable()) return failed("cannot start COM", com.result());
-
-  ComRef<IWICImagingFactory> factory;
-  HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                factory.put_void());
-  if (FAILED(hr)) return failed("cannot create the imaging factory", hr);
-
-  ComRef<IWICBitmapDecoder> decoder;
-  hr = factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                          decoder.put());
-  if (FAILED(hr)) return failed("cannot read the image file", hr);
+// The first frame of an opened PNG or JPEG, converted and scaled.
+core::Result<core::Bitmap> decode(IWICImagingFactory* factory, IWICBitmapDecoder* decoder, ImagePixelSize size) {
   GUID container{};
-  hr = decoder->GetContainerFormat(&container);
+  HRESULT hr = decoder->GetContainerFormat(&container);
   if (FAILED(hr)) return failed("cannot read the image format", hr);
   if (container != GUID_ContainerFormatPng && container != GUID_ContainerFormatJpeg) {
     return core::Error{"the image is neither PNG nor JPEG", {}};
@@ -118,6 +105,49 @@ core::Result<core::Bitmap> decode_image_file(const std::filesystem::path& path, 
   hr = source->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(bytes), bitmap.pixels.data());
   if (FAILED(hr)) return failed("cannot decode the image", hr);
   return bitmap;
+}
+
+HRESULT create_factory(ComRef<IWICImagingFactory>& factory) {
+  return CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                          factory.put_void());
+}
+
+}  // namespace
+
+core::Result<core::Bitmap> decode_image_file(const std::filesystem::path& path, ImagePixelSize size) {
+  if ((size.width == 0) != (size.height == 0)) return core::Error{"image size with one side 0", {}};
+  const ComScope com;
+  if (!com.usable()) return failed("cannot start COM", com.result());
+  ComRef<IWICImagingFactory> factory;
+  HRESULT hr = create_factory(factory);
+  if (FAILED(hr)) return failed("cannot create the imaging factory", hr);
+
+  ComRef<IWICBitmapDecoder> decoder;
+  hr = factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                          decoder.put());
+  if (FAILED(hr)) return failed("cannot read the image file", hr);
+  return decode(factory.get(), decoder.get(), size);
+}
+
+core::Result<core::Bitmap> decode_image_bytes(std::span<const std::uint8_t> bytes, ImagePixelSize size) {
+  if ((size.width == 0) != (size.height == 0)) return core::Error{"image size with one side 0", {}};
+  if (bytes.size() > std::numeric_limits<DWORD>::max()) return core::Error{"image data too large", {}};
+  const ComScope com;
+  if (!com.usable()) return failed("cannot start COM", com.result());
+  ComRef<IWICImagingFactory> factory;
+  HRESULT hr = create_factory(factory);
+  if (FAILED(hr)) return failed("cannot create the imaging factory", hr);
+
+  ComRef<IWICStream> stream;
+  hr = factory->CreateStream(stream.put());
+  if (FAILED(hr)) return failed("cannot create an image stream", hr);
+  // The stream only reads: the bytes are not copied, nor changed.
+  hr = stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+  if (FAILED(hr)) return failed("cannot create an image stream", hr);
+  ComRef<IWICBitmapDecoder> decoder;
+  hr = factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put());
+  if (FAILED(hr)) return failed("cannot read the image data", hr);
+  return decode(factory.get(), decoder.get(), size);
 }
 
 }  // namespace nesk::ui

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 #include "core/document/geometry.h"
 #include "core/error.h"
@@ -12,5 +14,8 @@ namespace nesk::ui {
 // other format is refused, even one the system could decode. Safe on any thread: it enters
 // COM for the call when the thread has not.
 core::Result<core::Bitmap> decode_image_file(const std::filesystem::path& path, ImagePixelSize size = {});
+
+// The same for a picture already in memory, such as one linked into the program.
+core::Result<core::Bitmap> decode_image_bytes(std::span<const std::uint8_t> bytes, ImagePixelSize size = {});
 
 }  // namespace nesk::ui

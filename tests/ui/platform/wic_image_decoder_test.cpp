@@ -117,6 +117,22 @@ TEST(WicImageDecoder, JpegIsScaledToTheSizeAsked) {
   expect_quadrant_colours(decoded.value(), 8);
 }
 
+TEST(WicImageDecoder, PicturesInMemoryDecodeAsFilesDo) {
+  const core::Bitmap picture = testing::noisy_picture(9, 4);
+  const std::string png = encoded(picture, false);
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+  const auto decoded = decode_image_bytes(bytes);
+  ASSERT_TRUE(decoded) << decoded.error().full_text();
+  EXPECT_EQ(decoded.value(), picture);
+  const auto scaled = decode_image_bytes(bytes, {18, 8});
+  ASSERT_TRUE(scaled) << scaled.error().full_text();
+  EXPECT_EQ(scaled.value().width, 18u);
+
+  const std::uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_FALSE(decode_image_bytes(junk));
+  EXPECT_FALSE(decode_image_bytes({}));
+}
+
 TEST(WicImageDecoder, AMissingFileIsAnError) {
   testing::TempFolder folder;
   const auto decoded = decode_image_file(folder / L"absent.png");
