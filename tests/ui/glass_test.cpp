@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/document/blur.h"
 #include "support/pictures.h"
 #include "ui/glass.h"
+#include "ui/glass_backdrop.h"
 #include "ui/glass_cache.h"
 
 namespace nesk::ui {
@@ -128,6 +132,38 @@ TEST(GlassCache, ABackdropOfTheBareRectangleStillWorks) {
     return testing::smooth_picture(3, 3);
   });
   EXPECT_EQ(wrong->pixels.width, 0u);
+}
+
+TEST(GlassBackdrop, CutFromAPictureWithItsEdgesRepeated) {
+  const core::Bitmap picture = testing::noisy_picture(10, 8);
+  const core::Bitmap inside = cut_backdrop(picture, {2, 3, 4, 2});
+  ASSERT_EQ(inside.width, 4u);
+  ASSERT_EQ(inside.height, 2u);
+  EXPECT_TRUE(std::equal(pixel(inside, 0, 0), pixel(inside, 0, 0) + 4, pixel(picture, 2, 3)));
+  EXPECT_TRUE(std::equal(pixel(inside, 3, 1), pixel(inside, 3, 1) + 4, pixel(picture, 5, 4)));
+
+  const core::Bitmap around = cut_backdrop(picture, {-3, -2, 16, 12});
+  EXPECT_TRUE(std::equal(pixel(around, 0, 0), pixel(around, 0, 0) + 4, pixel(picture, 0, 0)));
+  EXPECT_TRUE(std::equal(pixel(around, 15, 11), pixel(around, 15, 11) + 4, pixel(picture, 9, 7)));
+  EXPECT_TRUE(std::equal(pixel(around, 5, 1), pixel(around, 5, 1) + 4, pixel(picture, 2, 0)));
+
+  const core::Bitmap nothing = cut_backdrop({}, {0, 0, 3, 3});
+  EXPECT_EQ(nothing.pixels, std::vector<std::uint8_t>(36, 0));
+}
+
+TEST(GlassBackdrop, ServesTheCacheWithItsMargin) {
+  const core::Bitmap under = testing::smooth_picture(80, 60);
+  GlassCache cache;
+  const GlassKey key{7, {10, 10, 30, 20}, {tint, 6, 6}};
+  const auto image = cache.get(key, [&](const core::IntRect& area) { return cut_backdrop(under, area); });
+  ASSERT_EQ(image->pixels.width, 30u);
+  const std::uint32_t margin = glass_margin(key.look);
+  core::Bitmap reference = cut_backdrop(under, core::inflate_rect(key.rect, static_cast<std::int32_t>(margin)));
+  core::gaussian_blur(reference, 3);
+  std::uint8_t* r = pixel(reference, margin + 15, margin + 10);
+  core::blend_pixel(r, 35, 40, 46, 112);
+  const std::uint8_t* g = pixel(image->pixels, 15, 10);
+  EXPECT_EQ((std::vector<int>{g[0], g[1], g[2], g[3]}), (std::vector<int>{r[0], r[1], r[2], r[3]}));
 }
 
 }  // namespace
