@@ -1,0 +1,49 @@
+#include "ui/platform/system_appearance.h"
+
+#include <gtest/gtest.h>
+
+#include "support/registry_sandbox.h"
+
+namespace nesk::ui {
+namespace {
+
+constexpr const wchar_t* personalize = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+void set_apps_use_light_theme(DWORD value) {
+  RegSetKeyValueW(HKEY_CURRENT_USER, personalize, L"AppsUseLightTheme", REG_DWORD, &value, sizeof value);
+}
+
+TEST(SystemAppearance, ReadFromTheAppMode) {
+  testing::RegistrySandbox sandbox;
+  ASSERT_TRUE(sandbox.active());
+  EXPECT_EQ(read_system_appearance(), Appearance::Light);  // no value: light
+  set_apps_use_light_theme(0);
+  EXPECT_EQ(read_system_appearance(), Appearance::Dark);
+  set_apps_use_light_theme(1);
+  EXPECT_EQ(read_system_appearance(), Appearance::Light);
+}
+
+TEST(SystemAppearance, OnlyTheColourSetBroadcastCounts) {
+  const wchar_t colour_set[] = L"ImmersiveColorSet";
+  const wchar_t policy[] = L"Policy";
+  EXPECT_TRUE(may_change_appearance(WM_SETTINGCHANGE, reinterpret_cast<LPARAM>(colour_set)));
+  EXPECT_FALSE(may_change_appearance(WM_SETTINGCHANGE, reinterpret_cast<LPARAM>(policy)));
+  EXPECT_FALSE(may_change_appearance(WM_SETTINGCHANGE, 0));
+  EXPECT_FALSE(may_change_appearance(WM_SYSCOLORCHANGE, reinterpret_cast<LPARAM>(colour_set)));
+}
+
+TEST(SystemAppearance, FeedsTheThemeMode) {
+  testing::RegistrySandbox sandbox;
+  ASSERT_TRUE(sandbox.active());
+  ThemeMode mode(core::Theme::System, read_system_appearance());
+  int heard = 0;
+  const Subscription sub = mode.on_change([&](Appearance) { ++heard; });
+  set_apps_use_light_theme(0);
+  mode.set_system(read_system_appearance());
+  EXPECT_EQ(mode.appearance(), Appearance::Dark);
+  mode.set_system(read_system_appearance());
+  EXPECT_EQ(heard, 1);
+}
+
+}  // namespace
+}  // namespace nesk::ui
