@@ -4,13 +4,13 @@
 #include <functional>
 
 #include "core/settings.h"
+#include "ui/appearance.h"
 #include "ui/observer_list.h"
 #include "ui/subscription.h"
 
 namespace nesk::ui {
 
 // Which set of component colours is in use.
-enum class Appearance : std::uint8_t { Light, Dark };
 
 // Light and Dark choose for themselves; System takes the system's appearance. An unknown
 // setting counts as Dark, as the core's own reading of the setting does.

@@ -2,11 +2,11 @@
 
 #include <functional>
 
+#include "ui/appearance.h"
 #include "ui/observer_list.h"
 
 namespace nesk::ui {
 
-enum class Appearance { Light, Dark };
 
 // A window's life as its views see it: activation and light or dark appearance to observe, a
 // hook that may refuse a close, and an observer of the close itself. The Win32 adapter feeds it

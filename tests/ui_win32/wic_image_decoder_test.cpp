@@ -1,4 +1,4 @@
-#include "ui/platform/wic_image_decoder.h"
+#include "ui/win32/wic_image_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "support/pictures.h"
 #include "support/temp_folder.h"
 
-namespace nesk::ui {
+namespace nesk::ui::win32 {
 namespace {
 
 // Four opaque quadrants, so any scaling filter keeps each quadrant's middle exact enough.
@@ -166,4 +166,4 @@ TEST(WicImageDecoder, OtherFormatsAreRefused) {
 }
 
 }  // namespace
-}  // namespace nesk::ui
+}  // namespace nesk::ui::win32

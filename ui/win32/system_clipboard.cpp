@@ -1,8 +1,8 @@
-#include "ui/platform/system_clipboard.h"
+#include "ui/win32/system_clipboard.h"
 
 #include <cstring>
 
-namespace nesk::ui {
+namespace nesk::ui::win32 {
 namespace {
 
 // A program that copies keeps the clipboard open only briefly; waiting a little is kinder
@@ -89,4 +89,4 @@ core::Status SystemClipboard::write_text(std::wstring_view text) {
   return {};
 }
 
-}  // namespace nesk::ui
+}  // namespace nesk::ui::win32

@@ -9,7 +9,7 @@
 #include "core/error.h"
 #include "ui/clipboard.h"
 
-namespace nesk::ui {
+namespace nesk::ui::win32 {
 
 // The Windows clipboard's CF_UNICODETEXT. Another program may hold the clipboard for a moment,
 // so opening it is tried a few times before the call gives up with the system's error.
@@ -29,4 +29,4 @@ class SystemClipboard final : public Clipboard {
   HWND owner_;
 };
 
-}  // namespace nesk::ui
+}  // namespace nesk::ui::win32

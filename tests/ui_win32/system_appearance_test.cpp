@@ -1,4 +1,6 @@
-#include "ui/platform/system_appearance.h"
+#include "ui/win32/appearance.h"
+
+#include "ui/theme_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -16,32 +18,31 @@ void set_apps_use_light_theme(DWORD value) {
 TEST(SystemAppearance, ReadFromTheAppMode) {
   testing::RegistrySandbox sandbox;
   ASSERT_TRUE(sandbox.active());
-  EXPECT_EQ(read_system_appearance(), Appearance::Light);  // no value: light
+  EXPECT_EQ(win32::system_appearance(), Appearance::Light);  // no value: light
   set_apps_use_light_theme(0);
-  EXPECT_EQ(read_system_appearance(), Appearance::Dark);
+  EXPECT_EQ(win32::system_appearance(), Appearance::Dark);
   set_apps_use_light_theme(1);
-  EXPECT_EQ(read_system_appearance(), Appearance::Light);
+  EXPECT_EQ(win32::system_appearance(), Appearance::Light);
 }
 
 TEST(SystemAppearance, OnlyTheColourSetBroadcastCounts) {
   const wchar_t colour_set[] = L"ImmersiveColorSet";
   const wchar_t policy[] = L"Policy";
-  EXPECT_TRUE(may_change_appearance(WM_SETTINGCHANGE, reinterpret_cast<LPARAM>(colour_set)));
-  EXPECT_FALSE(may_change_appearance(WM_SETTINGCHANGE, reinterpret_cast<LPARAM>(policy)));
-  EXPECT_FALSE(may_change_appearance(WM_SETTINGCHANGE, 0));
-  EXPECT_FALSE(may_change_appearance(WM_SYSCOLORCHANGE, reinterpret_cast<LPARAM>(colour_set)));
+  EXPECT_TRUE(win32::is_appearance_change(reinterpret_cast<LPARAM>(colour_set)));
+  EXPECT_FALSE(win32::is_appearance_change(reinterpret_cast<LPARAM>(policy)));
+  EXPECT_FALSE(win32::is_appearance_change(0));
 }
 
 TEST(SystemAppearance, FeedsTheThemeMode) {
   testing::RegistrySandbox sandbox;
   ASSERT_TRUE(sandbox.active());
-  ThemeMode mode(core::Theme::System, read_system_appearance());
+  ThemeMode mode(core::Theme::System, win32::system_appearance());
   int heard = 0;
   const Subscription sub = mode.on_change([&](Appearance) { ++heard; });
   set_apps_use_light_theme(0);
-  mode.set_system(read_system_appearance());
+  mode.set_system(win32::system_appearance());
   EXPECT_EQ(mode.appearance(), Appearance::Dark);
-  mode.set_system(read_system_appearance());
+  mode.set_system(win32::system_appearance());
   EXPECT_EQ(heard, 1);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/platform/wic_image_decoder.h"
+#include "ui/win32/wic_image_decoder.h"
 
 #include <windows.h>
 #include <wincodec.h>
@@ -7,7 +7,7 @@
 #include <span>
 #include <utility>
 
-namespace nesk::ui {
+namespace nesk::ui::win32 {
 namespace {
 
 // One owned COM reference.
@@ -150,4 +150,4 @@ core::Result<core::Bitmap> decode_image_bytes(std::span<const std::uint8_t> byte
   return decode(factory.get(), decoder.get(), size);
 }
 
-}  // namespace nesk::ui
+}  // namespace nesk::ui::win32

@@ -7,10 +7,10 @@
 #include "support/pictures.h"
 #include "support/temp_folder.h"
 #include "ui/image_file_cache.h"
-#include "ui/platform/wic_image_decoder.h"
+#include "ui/win32/wic_image_decoder.h"
 #include "ui/signal_channel.h"
 
-namespace nesk::ui {
+namespace nesk::ui::win32 {
 namespace {
 
 using namespace std::chrono_literals;
@@ -52,4 +52,4 @@ TEST(ImageFileLoading, DecodedOnceOnThePoolAndShownWhenReady) {
 }
 
 }  // namespace
-}  // namespace nesk::ui
+}  // namespace nesk::ui::win32

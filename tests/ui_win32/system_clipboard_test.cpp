@@ -1,10 +1,10 @@
-#include "ui/platform/system_clipboard.h"
+#include "ui/win32/system_clipboard.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-namespace nesk::ui {
+namespace nesk::ui::win32 {
 namespace {
 
 // Holds the clipboard open from another thread, as a program in the middle of a copy does.
@@ -74,4 +74,4 @@ TEST(SystemClipboard, AClipboardHeldByAnotherThreadIsAnError) {
 }
 
 }  // namespace
-}  // namespace nesk::ui
+}  // namespace nesk::ui::win32
