@@ -26,7 +26,12 @@ int main(int argc, char** argv) {
                  (!factory ? factory.error() : text.error()).full_text().c_str());
     return 1;
   }
-  auto target = win32::OffscreenTarget::create(factory.value().get(), 1280, 800);
+  auto device = win32::OffscreenTarget::create_device();
+  if (!device) {
+    std::fprintf(stderr, "ui_replay_bench: %s\n", device.error().full_text().c_str());
+    return 1;
+  }
+  auto target = win32::OffscreenTarget::create(factory.value().get(), device.value().get(), 1280, 800);
   if (!target) {
     std::fprintf(stderr, "ui_replay_bench: %s\n", target.error().full_text().c_str());
     return 1;

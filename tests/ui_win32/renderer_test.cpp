@@ -29,7 +29,7 @@ Pixel at(const core::Bitmap& bitmap, float x, float y, float scale) {
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(offscreen_.ok()); }
-  Offscreen offscreen_;
+  Offscreen& offscreen_ = Offscreen::shared();
 };
 
 class RoundedQuad : public RendererTest, public ::testing::WithParamInterface<float> {};
