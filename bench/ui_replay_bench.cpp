@@ -26,7 +26,12 @@ int main(int argc, char** argv) {
                  (!factory ? factory.error() : text.error()).full_text().c_str());
     return 1;
   }
-  auto target = win32::OffscreenTarget::create(factory.value().get(), 1280, 800);
+  auto device = win32::OffscreenTarget::create_device();
+  if (!device) {
+    std::fprintf(stderr, "ui_replay_bench: %s\n", device.error().full_text().c_str());
+    return 1;
+  }
+  auto target = win32::OffscreenTarget::create(factory.value().get(), device.value().get(), 1280, 800);
   if (!target) {
     std::fprintf(stderr, "ui_replay_bench: %s\n", target.error().full_text().c_str());
     return 1;
@@ -54,17 +59,17 @@ int main(int argc, char** argv) {
 
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   // Where the time goes: the list's text alone, and everything but its text.
-  const auto timed_part = [&](bool text_part) {
-    DisplayList part;
+  const auto timed_subset = [&](bool text_commands) {
+    DisplayList subset;
     for (const DrawCommand& c : frame.painted.list) {
-      if (std::holds_alternative<TextCommand>(c) == text_part) part.push_back(c);
+      if (std::holds_alternative<TextCommand>(c) == text_commands) subset.push_back(c);
     }
     const auto start = Clock::now();
-    for (int i = 0; i < frames; ++i) (void)renderer.render(target.value().target(), part, 1, Rgba{0, 0, 0, 1});
+    for (int i = 0; i < frames; ++i) (void)renderer.render(target.value().target(), subset, 1, Rgba{0, 0, 0, 1});
     (void)target.value().read_pixels();
     return ms(Clock::now() - start) / frames;
   };
-  const double text_only = timed_part(true);
+  const double text_only = timed_subset(true);
   const auto layouts_start = Clock::now();
   for (int i = 0; i < frames; ++i) {
     for (const DrawCommand& c : frame.painted.list) {
@@ -72,7 +77,7 @@ int main(int argc, char** argv) {
     }
   }
   const double layouts_only = ms(Clock::now() - layouts_start) / frames;
-  const double shapes_only = timed_part(false);
+  const double shapes_only = timed_subset(false);
   const double replay = ms(t3 - t2) / frames;
   std::printf("%d elements, %zu commands, %d frames at 1280x800\n", frame.tree.size(),
               frame.painted.list.size(), frames);

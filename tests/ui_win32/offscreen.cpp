@@ -7,7 +7,6 @@
 #include "core/atomic_write.h"
 #include "core/export/png_encoder.h"
 #include "ui/win32/direct2d_factory.h"
-#include "ui/win32/offscreen_target.h"
 
 namespace nesk::ui::testing {
 
@@ -15,6 +14,12 @@ Offscreen::Offscreen() {
   core::Result<win32::ComPtr<ID2D1Factory>> factory = win32::create_direct2d_factory();
   if (!factory) return;
   factory_ = factory.value();
+  core::Result<win32::ComPtr<ID3D11Device>> device = win32::OffscreenTarget::create_device();
+  if (!device) {
+    std::fprintf(stderr, "device: %s\n", device.error().full_text().c_str());
+    return;
+  }
+  device_ = device.value();
   core::Result<std::unique_ptr<win32::TextSystem>> text = win32::TextSystem::create();
   if (!text) {
     std::fprintf(stderr, "text system: %s\n", text.error().full_text().c_str());
@@ -24,11 +29,16 @@ Offscreen::Offscreen() {
   renderer_ = std::make_unique<win32::Renderer>(factory_, *text_);
 }
 
+Offscreen& Offscreen::shared() {
+  static Offscreen offscreen;
+  return offscreen;
+}
+
 core::Bitmap Offscreen::render(const DisplayList& list, Size logical, float scale) {
   if (!ok()) return {};
   const auto width = static_cast<std::uint32_t>(std::lround(logical.width * scale));
   const auto height = static_cast<std::uint32_t>(std::lround(logical.height * scale));
-  core::Result<win32::OffscreenTarget> target = win32::OffscreenTarget::create(factory_.get(), width, height);
+  core::Result<win32::OffscreenTarget> target = win32::OffscreenTarget::create(factory_.get(), device_.get(), width, height);
   if (!target) {
     std::fprintf(stderr, "offscreen target: %s\n", target.error().full_text().c_str());
     return {};

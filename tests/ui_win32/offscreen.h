@@ -6,17 +6,20 @@
 
 #include "core/document/geometry.h"
 #include "ui/display_list.h"
+#include "ui/win32/offscreen_target.h"
 #include "ui/win32/renderer.h"
 #include "ui/win32/text_system.h"
 
 namespace nesk::ui::testing {
 
-// One text system and renderer for a test; renders display lists offscreen and reads them back.
+// One text system, device and renderer; renders display lists offscreen and reads them back.
+// Making a device is slow under Wine, so tests share one (shared()).
 class Offscreen {
  public:
   Offscreen();
+  static Offscreen& shared();
 
-  bool ok() const { return text_ != nullptr && renderer_ != nullptr; }
+  bool ok() const { return device_ && text_ != nullptr && renderer_ != nullptr; }
   win32::TextSystem& text() { return *text_; }
 
   // The list drawn over opaque white at `scale`, `logical` pixels scaled to the nearest device
@@ -25,6 +28,7 @@ class Offscreen {
 
  private:
   win32::ComPtr<ID2D1Factory> factory_;
+  win32::ComPtr<ID3D11Device> device_;
   std::unique_ptr<win32::TextSystem> text_;
   std::unique_ptr<win32::Renderer> renderer_;
 };

@@ -29,7 +29,7 @@ Pixel at(const core::Bitmap& bitmap, float x, float y, float scale) {
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(offscreen_.ok()); }
-  Offscreen offscreen_;
+  Offscreen& offscreen_ = Offscreen::shared();
 };
 
 class RoundedQuad : public RendererTest, public ::testing::WithParamInterface<float> {};
@@ -160,6 +160,28 @@ TEST_F(RendererTest, TextInksItsBoxOnly) {
   EXPECT_EQ(inked(bitmap, 0, 0, 200, 18), 0);
   EXPECT_EQ(inked(bitmap, x1 + 2, 0, 200, 80), 0);
   EXPECT_EQ(inked(bitmap, 0, y1 + 2, 200, 80), 0);
+}
+
+TEST_F(RendererTest, WrappedTextFillsItsLinesAndEllipsisStopsAtTheBox) {
+  const Font font{"Manrope", 20, 400};
+  const std::string words = "alpha beta gamma delta";
+  const Size wrapped = offscreen_.text().measure(words, font, TextWrap::Wrap, 120);
+  const float line = offscreen_.text().measure("alpha", font, TextWrap::NoWrap, std::nullopt).height;
+  ASSERT_GE(wrapped.height, 2 * line - 0.01f);
+  const DisplayList list{
+      TextCommand{{10, 10, wrapped.width, wrapped.height}, words, font, rgb(0x000000), TextWrap::Wrap},
+      TextCommand{{200, 10, 90, line}, words, font, rgb(0x000000), TextWrap::Ellipsis},
+  };
+  const core::Bitmap bitmap = offscreen_.render(list, {320, 160}, 1);
+  save_png(bitmap, "ui_text_wrap.png");
+  const int first_line = static_cast<int>(10 + line);
+  EXPECT_GT(inked(bitmap, 10, 10, 10 + static_cast<int>(wrapped.width), first_line), 40);
+  EXPECT_GT(inked(bitmap, 10, first_line, 10 + static_cast<int>(wrapped.width), first_line + static_cast<int>(line)), 40);
+  EXPECT_EQ(inked(bitmap, 12 + static_cast<int>(wrapped.width), 0, 195, 160), 0);
+  // The cut line keeps within its 90 pixels, on one line.
+  EXPECT_GT(inked(bitmap, 200, 10, 290, first_line), 40);
+  EXPECT_EQ(inked(bitmap, 292, 0, 320, 160), 0);
+  EXPECT_EQ(inked(bitmap, 200, first_line + 2, 320, 160), 0);
 }
 
 TEST_F(RendererTest, TextFadesWithItsGroup) {

@@ -2,7 +2,9 @@
 
 #include <thread>
 
+#include "support/registry_sandbox.h"
 #include "ui/element.h"
+#include "ui/view.h"
 #include "ui/win32/application.h"
 
 namespace nesk::ui::win32 {
@@ -169,6 +171,75 @@ TEST(Win32Application, OtherThreadsWakeTheUiThread) {
   });
   EXPECT_EQ(code, 3);
   EXPECT_EQ(ran_on, ui_thread);
+}
+
+struct Counter {
+  int value = 0;
+};
+
+TEST(Win32Window, NotifyActivationAndAppearanceReachTheWindow) {
+  testing::RegistrySandbox registry;
+  ASSERT_TRUE(registry.active());
+  std::unique_ptr<Application> app = make_app();
+  ASSERT_TRUE(app);
+  View<Counter> counter = View<Counter>::make(app->views());
+  std::vector<bool> activations;
+  std::vector<Appearance> appearances;
+  std::vector<Subscription> subscriptions;
+  int builds = 0;
+  int builds_before_notify = 0;
+  int builds_after_notify = 0;
+  Subscription notify_timer;
+  Subscription end_timer;
+
+  app->run([&](Application& a) {
+    WindowOptions options;
+    options.bounds = ScreenRect{1500, 920, 200, 150};
+    core::Result<WindowId> opened = a.open_window(options, [&](Window& window) -> WindowCore::RenderRoot {
+      window.watch(counter.id());
+      subscriptions.push_back(window.lifecycle().on_activation([&](bool active) { activations.push_back(active); }));
+      subscriptions.push_back(
+          window.lifecycle().on_appearance([&](Appearance appearance) { appearances.push_back(appearance); }));
+      return [&](RenderContext&) {
+        ++builds;
+        return div().size_full().child(std::to_string(counter->value));
+      };
+    });
+    ASSERT_TRUE(opened) << opened.error().full_text();
+    Window* window = a.window(opened.value());
+    const HWND handle = window->native_handle();
+    UpdateWindow(handle);
+    builds_before_notify = builds;
+
+    SendMessageW(handle, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageW(handle, WM_ACTIVATE, WA_ACTIVE, 0);
+
+    HKEY personalize = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", 0,
+                    nullptr, 0, KEY_SET_VALUE, nullptr, &personalize, nullptr);
+    const DWORD light = 0;
+    RegSetValueExW(personalize, L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&light),
+                   sizeof light);
+    RegCloseKey(personalize);
+    SendMessageW(handle, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+
+    // A notify of the watched view brings a new frame once the queue is empty; nothing else
+    // does (the system may still ask for the last one to be drawn again).
+    notify_timer = a.after(std::chrono::milliseconds(20), [&counter] {
+      ++counter->value;
+      counter.notify();
+    });
+    end_timer = a.after(std::chrono::milliseconds(300), [&] {
+      builds_after_notify = builds;
+      a.quit();
+    });
+  });
+
+  EXPECT_EQ(builds_before_notify, 1);
+  EXPECT_EQ(builds_after_notify, 2);
+  ASSERT_FALSE(activations.empty());
+  EXPECT_TRUE(activations.back());
+  EXPECT_EQ(appearances, std::vector<Appearance>{Appearance::Dark});
 }
 
 TEST(Win32Application, TimersRunOnceUnlessDropped) {

@@ -6,15 +6,22 @@
 
 namespace nesk::ui::win32 {
 
-core::Result<OffscreenTarget> OffscreenTarget::create(ID2D1Factory* factory, std::uint32_t width,
-                                                      std::uint32_t height) {
+core::Result<ComPtr<ID3D11Device>> OffscreenTarget::create_device() {
+  ComPtr<ID3D11Device> device;
+  // Direct2D draws on Direct3D surfaces only of a device made with BGRA support.
+  const HRESULT hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT,
+                                       nullptr, 0, D3D11_SDK_VERSION, device.put(), nullptr, nullptr);
+  if (FAILED(hr)) return hresult_error("creating a Direct3D device", hr);
+  return device;
+}
+
+core::Result<OffscreenTarget> OffscreenTarget::create(ID2D1Factory* factory, ID3D11Device* device,
+                                                      std::uint32_t width, std::uint32_t height) {
   OffscreenTarget out;
   out.width_ = width;
   out.height_ = height;
-  // Direct2D draws on Direct3D surfaces only of a device made with BGRA support.
-  HRESULT hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT,
-                                 nullptr, 0, D3D11_SDK_VERSION, out.device_.put(), nullptr, out.context_.put());
-  if (FAILED(hr)) return hresult_error("creating a Direct3D device", hr);
+  out.device_ = ComPtr<ID3D11Device>::share(device);
+  device->GetImmediateContext(out.context_.put());
 
   D3D11_TEXTURE2D_DESC desc{};
   desc.Width = width;
@@ -25,7 +32,7 @@ core::Result<OffscreenTarget> OffscreenTarget::create(ID2D1Factory* factory, std
   desc.SampleDesc.Count = 1;
   desc.Usage = D3D11_USAGE_DEFAULT;
   desc.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
-  hr = out.device_->CreateTexture2D(&desc, nullptr, out.texture_.put());
+  HRESULT hr = out.device_->CreateTexture2D(&desc, nullptr, out.texture_.put());
   if (FAILED(hr)) return hresult_error("creating the offscreen texture", hr);
 
   desc.Usage = D3D11_USAGE_STAGING;

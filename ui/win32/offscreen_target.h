@@ -15,7 +15,12 @@ namespace nesk::ui::win32 {
 // and benchmarks. Direct2D's own read-back is not available everywhere; a staging copy is.
 class OffscreenTarget {
  public:
-  static core::Result<OffscreenTarget> create(ID2D1Factory* factory, std::uint32_t width, std::uint32_t height);
+  // A Direct3D device that Direct2D can draw through. Making one is slow on some systems, so
+  // callers that draw often keep one for all their targets.
+  static core::Result<ComPtr<ID3D11Device>> create_device();
+
+  static core::Result<OffscreenTarget> create(ID2D1Factory* factory, ID3D11Device* device, std::uint32_t width,
+                                              std::uint32_t height);
 
   ID2D1RenderTarget* target() const { return target_.get(); }
 

@@ -119,6 +119,9 @@ void Window::close() {
 
 void Window::schedule_frame() {
   if (window_ == nullptr || !core_ || invalidated_ || !core_->needs_frame()) return;
+  // A target that cannot be made twice running waits for the display to change rather than
+  // spinning on WM_PAINT.
+  if (failed_draws_ >= 2) return;
   invalidated_ = true;
   InvalidateRect(window_, nullptr, FALSE);
 }
@@ -130,6 +133,7 @@ Size Window::client_size_logical() const {
 }
 
 void Window::resized() {
+  failed_draws_ = 0;
   if (!core_) return;
   core_->resize(client_size_logical(), scale_);
   if (target_) {
@@ -152,7 +156,10 @@ void Window::paint() {
         D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, alpha), 96, 96);
     const D2D1_HWND_RENDER_TARGET_PROPERTIES hwnd_properties = D2D1::HwndRenderTargetProperties(
         window_, D2D1::SizeU(static_cast<UINT32>(client.right), static_cast<UINT32>(client.bottom)));
-    if (FAILED(services_.factory->CreateHwndRenderTarget(properties, hwnd_properties, target_.put()))) return;
+    if (FAILED(services_.factory->CreateHwndRenderTarget(properties, hwnd_properties, target_.put()))) {
+      ++failed_draws_;
+      return;
+    }
   }
   // A frame is built only when one is due; otherwise (the system asked to repaint) the last
   // one is drawn again.
@@ -161,10 +168,12 @@ void Window::paint() {
   const Rgba clear = to_rgba(options_.background);
   if (services_.renderer->render(target_.get(), list, scale_, clear)) {
     ++frames_drawn_;
+    failed_draws_ = 0;
   } else {
     // A lost device: the next frame makes a new target.
     target_.reset();
     core_->request_frame();
+    ++failed_draws_;
   }
   // An animation asked for the next frame already.
   schedule_frame();
@@ -227,6 +236,11 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       scale_ = static_cast<float>(HIWORD(wparam)) / 96.0f;
       resized();
       return 0;
+    case WM_DISPLAYCHANGE:
+      failed_draws_ = 0;
+      target_.reset();
+      request_frame();
+      break;
     case WM_ACTIVATE:
       lifecycle_.set_active(LOWORD(wparam) != WA_INACTIVE);
       break;

@@ -84,6 +84,7 @@ class Window {
   std::vector<ViewId> watch_later_;
   ComPtr<ID2D1HwndRenderTarget> target_;
   std::uint64_t frames_drawn_ = 0;
+  int failed_draws_ = 0;
   bool invalidated_ = false;
   bool tracking_leave_ = false;
 };
