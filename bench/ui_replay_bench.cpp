@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   win32::Renderer renderer(factory.value(), *text.value());
+  win32::TargetBitmaps bitmaps;
 
   using Clock = std::chrono::steady_clock;
   const ResolvedText window_text{Font{"Manrope", 13, 400}, rgb(0xFFFFFF), TextWrap::Wrap};
@@ -45,13 +46,13 @@ int main(int argc, char** argv) {
   const auto t1 = Clock::now();
 
   // The first replay warms the text formats and the device up and is not counted.
-  if (auto drawn = renderer.render(target.value().target(), frame.painted.list, 1, Rgba{0, 0, 0, 1}); !drawn) {
+  if (auto drawn = renderer.render(target.value().target(), bitmaps, frame.painted.list, 1, Rgba{0, 0, 0, 1}); !drawn) {
     std::fprintf(stderr, "ui_replay_bench: %s\n", drawn.error().full_text().c_str());
     return 1;
   }
   const auto t2 = Clock::now();
   for (int i = 0; i < frames; ++i) {
-    (void)renderer.render(target.value().target(), frame.painted.list, 1, Rgba{0, 0, 0, 1});
+    (void)renderer.render(target.value().target(), bitmaps, frame.painted.list, 1, Rgba{0, 0, 0, 1});
   }
   // Reading the pixels back waits for the device to finish what was queued.
   const auto pixels = target.value().read_pixels();
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
       if (std::holds_alternative<TextCommand>(c) == text_commands) subset.push_back(c);
     }
     const auto start = Clock::now();
-    for (int i = 0; i < frames; ++i) (void)renderer.render(target.value().target(), subset, 1, Rgba{0, 0, 0, 1});
+    for (int i = 0; i < frames; ++i) (void)renderer.render(target.value().target(), bitmaps, subset, 1, Rgba{0, 0, 0, 1});
     (void)target.value().read_pixels();
     return ms(Clock::now() - start) / frames;
   };

@@ -43,7 +43,9 @@ core::Bitmap Offscreen::render(const DisplayList& list, Size logical, float scal
     std::fprintf(stderr, "offscreen target: %s\n", target.error().full_text().c_str());
     return {};
   }
-  const core::Status drawn = renderer_->render(target.value().target(), list, scale, Rgba{1, 1, 1, 1});
+  // A fresh target each time, so its bitmaps are fresh too.
+  win32::TargetBitmaps bitmaps;
+  const core::Status drawn = renderer_->render(target.value().target(), bitmaps, list, scale, Rgba{1, 1, 1, 1});
   if (!drawn) {
     std::fprintf(stderr, "render: %s\n", drawn.error().full_text().c_str());
     return {};

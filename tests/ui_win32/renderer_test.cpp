@@ -136,6 +136,32 @@ TEST_F(RendererTest, PathsFillAndStroke) {
   EXPECT_PIXEL(bitmap, 80, 80, 1, kWhite);
 }
 
+class Shadows : public RendererTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(Shadows, DarkenJustOutsideTheirQuadOnly) {
+  const float scale = GetParam();
+  const DisplayList list{
+      ShadowCommand{{30, 30, 40, 40}, Corners::all(6), BoxShadow{rgba(0x000000FF), {0, 0}, 12, 0}},
+      ShadowCommand{{30, 30, 40, 40}, Corners::all(6), BoxShadow{rgba(0xFF000080), {30, 0}, 0, 0}},
+      QuadCommand{{30, 30, 40, 40}, Corners::all(6), rgb(0x0000FF), {}, {}},
+  };
+  const core::Bitmap bitmap = offscreen_.render(list, {120, 100}, scale);
+  save_png(bitmap, scale == 1 ? "ui_shadow_1.png" : "ui_shadow_125.png");
+  EXPECT_PIXEL(bitmap, 50, 50, scale, kBlue);  // under the quad
+  for (const Point p : {Point{28, 50}, Point{50, 28}, Point{50, 72}}) {
+    const Pixel shade = at(bitmap, p.x, p.y, scale);
+    EXPECT_LT(shade.r, 200) << "at (" << p.x << ", " << p.y << "): " << describe(shade);
+    EXPECT_EQ(shade.r, shade.b);  // grey: the blurred black one
+  }
+  // The sharp red one, moved right: half-strength red just past the quad, none past its own edge.
+  EXPECT_PIXEL(bitmap, 95, 50, scale, (Pixel{255, 127, 127, 255}));
+  EXPECT_PIXEL(bitmap, 102, 50, scale, kWhite);
+  EXPECT_PIXEL(bitmap, 5, 5, scale, kWhite);
+  EXPECT_PIXEL(bitmap, 110, 95, scale, kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Shadows, ::testing::Values(1.0f, 1.25f));
+
 // The darkest channel sum in a region, and how many pixels are clearly inked.
 int inked(const core::Bitmap& bitmap, int x0, int y0, int x1, int y1) {
   int count = 0;

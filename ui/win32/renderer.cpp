@@ -1,9 +1,12 @@
 #include "ui/win32/renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ui/win32/bitmap_upload.h"
 #include "ui/win32/hresult.h"
 
 namespace nesk::ui::win32 {
@@ -72,14 +75,17 @@ bool any_border(const Edges& w) { return w.top > 0 || w.right > 0 || w.bottom > 
 class Replay {
  public:
   Replay(ID2D1Factory* factory, ID2D1RenderTarget* target, float scale, ID2D1SolidColorBrush* brush,
-         TextSystem& text, ID2D1StrokeStyle* round_stroke, FrameCache<ComPtr<ID2D1PathGeometry>>& shapes)
+         TextSystem& text, ID2D1StrokeStyle* round_stroke, FrameCache<ComPtr<ID2D1PathGeometry>>& shapes,
+         ShadowCache& shadow_masks, TargetBitmaps& bitmaps)
       : factory_(factory),
         target_(target),
         scale_(scale),
         brush_(brush),
         text_(text),
         round_stroke_(round_stroke),
-        shapes_(shapes) {}
+        shapes_(shapes),
+        shadow_masks_(shadow_masks),
+        bitmaps_(bitmaps) {}
 
   ~Replay() {
     for (; clips_ > 0; --clips_) target_->PopAxisAlignedClip();
@@ -109,9 +115,42 @@ class Replay {
     target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
   }
 
-  // Shadows are blurred on the CPU, Direct2D's blur being missing on some systems; until the
-  // renderer composites those, it leaves shadows out.
-  void operator()(const ShadowCommand&) {}
+  // Shadows are blurred on the CPU, Direct2D's blur being missing on some systems, in device
+  // pixels so that they are drawn 1:1 with nothing resampled.
+  void operator()(const ShadowCommand& c) {
+    const Rgba color = to_rgba(c.shadow.color);
+    if (!(color.a * opacity() > 0) || c.bounds.empty()) return;
+    const ShadowShape shape{
+        static_cast<std::uint32_t>(std::lround(c.bounds.width * scale_)),
+        static_cast<std::uint32_t>(std::lround(c.bounds.height * scale_)),
+        // The mask rounds its corners alike; the largest radius keeps the shadow inside the box's.
+        std::max({c.radii.top_left, c.radii.top_right, c.radii.bottom_right, c.radii.bottom_left}) * scale_,
+        c.shadow.blur * scale_,
+        c.shadow.spread * scale_,
+    };
+    if (shape.width == 0 || shape.height == 0) return;
+    std::string key;
+    for (float v : {static_cast<float>(shape.width), static_cast<float>(shape.height), shape.radius, shape.blur,
+                    shape.spread, color.r, color.g, color.b, color.a}) {
+      key += std::to_string(v) + ' ';
+    }
+    ComPtr<ID2D1Bitmap>* bitmap = bitmaps_.shadows.find(key);
+    if (bitmap == nullptr) {
+      const std::shared_ptr<const ShadowMask> mask = shadow_masks_.get(shape);
+      ComPtr<ID2D1Bitmap> uploaded = upload_bitmap(target_, tint_shadow(*mask, color));
+      if (!uploaded) return;
+      bitmap = &bitmaps_.shadows.put(key, std::move(uploaded));
+    }
+    // The mask's margin follows from its size, so a bitmap found in the cache needs no mask.
+    const D2D1_SIZE_U size = (*bitmap)->GetPixelSize();
+    const auto margin = static_cast<float>((size.width - shape.width) / 2);
+    const float x = std::round((c.bounds.x + c.shadow.offset.x) * scale_) - margin;
+    const float y = std::round((c.bounds.y + c.shadow.offset.y) * scale_) - margin;
+    target_->SetTransform(D2D1::Matrix3x2F::Identity());
+    target_->DrawBitmap(bitmap->get(), D2D1::RectF(x, y, x + static_cast<float>(size.width), y + static_cast<float>(size.height)),
+                        opacity(), D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
+    target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
+  }
 
   void operator()(const FillRectCommand& c) {
     if (set_color(c.color)) target_->FillRectangle(rect_f(c.bounds), brush_);
@@ -245,6 +284,8 @@ class Replay {
   TextSystem& text_;
   ID2D1StrokeStyle* round_stroke_;
   FrameCache<ComPtr<ID2D1PathGeometry>>& shapes_;
+  ShadowCache& shadow_masks_;
+  TargetBitmaps& bitmaps_;
   std::vector<float> opacity_;
   int clips_ = 0;
 };
@@ -258,7 +299,8 @@ Renderer::Renderer(ComPtr<ID2D1Factory> factory, TextSystem& text) : factory_(st
   factory_->CreateStrokeStyle(round, nullptr, 0, round_stroke_.put());
 }
 
-core::Status Renderer::render(ID2D1RenderTarget* target, const DisplayList& list, float scale, Rgba clear) {
+core::Status Renderer::render(ID2D1RenderTarget* target, TargetBitmaps& bitmaps, const DisplayList& list, float scale,
+                              Rgba clear) {
   ComPtr<ID2D1SolidColorBrush> brush;
   HRESULT hr = target->CreateSolidColorBrush(D2D1::ColorF(0, 0, 0, 1), brush.put());
   if (FAILED(hr)) return hresult_error("creating a brush", hr);
@@ -269,12 +311,14 @@ core::Status Renderer::render(ID2D1RenderTarget* target, const DisplayList& list
   target->SetTransform(D2D1::Matrix3x2F::Scale(scale, scale));
   target->Clear(D2D1::ColorF(clear.r, clear.g, clear.b, clear.a));
   {
-    Replay replay(factory_.get(), target, scale, brush.get(), text_, round_stroke_.get(), shapes_);
+    Replay replay(factory_.get(), target, scale, brush.get(), text_, round_stroke_.get(), shapes_, shadow_masks_,
+                  bitmaps);
     for (const DrawCommand& command : list) std::visit(replay, command);
   }
   hr = target->EndDraw();
   text_.end_frame();
   shapes_.end_frame();
+  bitmaps.shadows.end_frame();
   if (FAILED(hr)) return hresult_error("drawing a frame", hr);
   return {};
 }

@@ -5,8 +5,10 @@
 #include "core/error.h"
 #include "ui/color.h"
 #include "ui/display_list.h"
+#include "ui/shadow_cache.h"
 #include "ui/win32/com_ptr.h"
 #include "ui/win32/frame_cache.h"
+#include "ui/win32/target_bitmaps.h"
 #include "ui/win32/text_system.h"
 
 namespace nesk::ui::win32 {
@@ -20,8 +22,10 @@ class Renderer {
   Renderer(ComPtr<ID2D1Factory> factory, TextSystem& text);
 
   // One frame: clears the target to `clear`, then draws the list in logical pixels, `scale`
-  // device pixels each. An error means the target is lost (or broken) and must be made anew.
-  core::Status render(ID2D1RenderTarget* target, const DisplayList& list, float scale, Rgba clear);
+  // device pixels each. `bitmaps` are the ones this target was given before: they must be
+  // dropped with it. An error means the target is lost (or broken) and must be made anew.
+  core::Status render(ID2D1RenderTarget* target, TargetBitmaps& bitmaps, const DisplayList& list, float scale,
+                      Rgba clear);
 
  private:
   ComPtr<ID2D1Factory> factory_;
@@ -29,6 +33,8 @@ class Renderer {
   ComPtr<ID2D1StrokeStyle> round_stroke_;
   // Geometries hold no device resources, so any target may use them.
   FrameCache<ComPtr<ID2D1PathGeometry>> shapes_;
+  // Masks are plain pixels, blurred once for every target.
+  ShadowCache shadow_masks_;
 };
 
 }  // namespace nesk::ui::win32

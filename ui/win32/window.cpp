@@ -132,6 +132,11 @@ Size Window::client_size_logical() const {
   return {static_cast<float>(client.right - client.left) / scale_, static_cast<float>(client.bottom - client.top) / scale_};
 }
 
+void Window::drop_target() {
+  bitmaps_ = {};
+  target_.reset();
+}
+
 void Window::resized() {
   failed_draws_ = 0;
   if (!core_) return;
@@ -166,12 +171,12 @@ void Window::paint() {
   const DisplayList& list =
       core_->needs_frame() || core_->frame() == nullptr ? core_->render() : core_->frame()->painted.list;
   const Rgba clear = to_rgba(options_.background);
-  if (services_.renderer->render(target_.get(), list, scale_, clear)) {
+  if (services_.renderer->render(target_.get(), bitmaps_, list, scale_, clear)) {
     ++frames_drawn_;
     failed_draws_ = 0;
   } else {
     // A lost device: the next frame makes a new target.
-    target_.reset();
+    drop_target();
     core_->request_frame();
     ++failed_draws_;
   }
@@ -207,7 +212,7 @@ LRESULT CALLBACK Window::procedure(HWND handle, UINT message, WPARAM wparam, LPA
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(handle, 0, 0);
     window->window_ = nullptr;
-    window->target_.reset();
+    window->drop_target();
     window->lifecycle_.closed();
     if (window->destroyed_) window->destroyed_();
   } else {
@@ -238,7 +243,7 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_DISPLAYCHANGE:
       failed_draws_ = 0;
-      target_.reset();
+      drop_target();
       request_frame();
       break;
     case WM_ACTIVATE:

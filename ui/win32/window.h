@@ -73,6 +73,7 @@ class Window {
   void paint();
   void resized();
   Size client_size_logical() const;
+  void drop_target();
 
   WindowOptions options_;
   WindowServices services_;
@@ -83,6 +84,7 @@ class Window {
   std::optional<WindowCore> core_;
   std::vector<ViewId> watch_later_;
   ComPtr<ID2D1HwndRenderTarget> target_;
+  TargetBitmaps bitmaps_;  // dropped with the target
   std::uint64_t frames_drawn_ = 0;
   int failed_draws_ = 0;
   bool invalidated_ = false;

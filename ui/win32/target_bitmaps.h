@@ -1,0 +1,17 @@
+#pragma once
+
+#include <d2d1.h>
+
+#include "ui/win32/com_ptr.h"
+#include "ui/win32/frame_cache.h"
+
+namespace nesk::ui::win32 {
+
+// The bitmaps uploaded to one render target. Bitmaps belong to the target that made them, so
+// whoever owns a target keeps one of these beside it and drops both together.
+struct TargetBitmaps {
+  // Tinted shadows by shape and colour, kept while frames keep drawing them.
+  FrameCache<ComPtr<ID2D1Bitmap>> shadows;
+};
+
+}  // namespace nesk::ui::win32
