@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "core/document/geometry.h"
 #include "ui/color.h"
 #include "ui/geometry.h"
 #include "ui/style.h"
@@ -69,8 +72,19 @@ struct TextCommand {
   TextWrap wrap = TextWrap::Wrap;
 };
 
+// A straight-alpha picture, the `source` part of it (image pixels; all of it when empty) drawn
+// into `bounds`, cut to the rounded box when `radii` are set. The id names the pixels for the
+// renderer, which uploads each id once and draws nothing for an id it was told to release.
+struct ImageCommand {
+  std::uint64_t id = 0;
+  std::shared_ptr<const core::Bitmap> pixels;
+  Rect bounds;
+  Rect source;
+  Corners radii;
+};
+
 using DrawCommand = std::variant<QuadCommand, ShadowCommand, FillRectCommand, PushClipCommand, PopClipCommand,
-                                 PushOpacityCommand, PopOpacityCommand, TextCommand, PathCommand>;
+                                 PushOpacityCommand, PopOpacityCommand, TextCommand, PathCommand, ImageCommand>;
 
 // What a frame draws, in drawing order. Renderers replay it and know nothing of elements.
 using DisplayList = std::vector<DrawCommand>;

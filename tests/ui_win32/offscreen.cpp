@@ -35,22 +35,30 @@ Offscreen& Offscreen::shared() {
 }
 
 core::Bitmap Offscreen::render(const DisplayList& list, Size logical, float scale) {
-  if (!ok()) return {};
+  std::unique_ptr<Kept> kept = keep_target(logical, scale);
+  if (!kept) return {};
+  return render(*kept, list, scale);
+}
+
+std::unique_ptr<Offscreen::Kept> Offscreen::keep_target(Size logical, float scale) {
+  if (!ok()) return nullptr;
   const auto width = static_cast<std::uint32_t>(std::lround(logical.width * scale));
   const auto height = static_cast<std::uint32_t>(std::lround(logical.height * scale));
   core::Result<win32::OffscreenTarget> target = win32::OffscreenTarget::create(factory_.get(), device_.get(), width, height);
   if (!target) {
     std::fprintf(stderr, "offscreen target: %s\n", target.error().full_text().c_str());
-    return {};
+    return nullptr;
   }
-  // A fresh target each time, so its bitmaps are fresh too.
-  win32::TargetBitmaps bitmaps;
-  const core::Status drawn = renderer_->render(target.value().target(), bitmaps, list, scale, Rgba{1, 1, 1, 1});
+  return std::make_unique<Kept>(Kept{std::move(target).value(), {}});
+}
+
+core::Bitmap Offscreen::render(Kept& kept, const DisplayList& list, float scale) {
+  const core::Status drawn = renderer_->render(kept.target.target(), kept.bitmaps, list, scale, Rgba{1, 1, 1, 1});
   if (!drawn) {
     std::fprintf(stderr, "render: %s\n", drawn.error().full_text().c_str());
     return {};
   }
-  core::Result<core::Bitmap> pixels = target.value().read_pixels();
+  core::Result<core::Bitmap> pixels = kept.target.read_pixels();
   if (!pixels) {
     std::fprintf(stderr, "read back: %s\n", pixels.error().full_text().c_str());
     return {};

@@ -26,6 +26,14 @@ class Offscreen {
   // pixel; an empty bitmap when anything fails.
   core::Bitmap render(const DisplayList& list, Size logical, float scale);
 
+  // A target that outlives a render, with what was uploaded to it.
+  struct Kept {
+    win32::OffscreenTarget target;
+    win32::TargetBitmaps bitmaps;
+  };
+  std::unique_ptr<Kept> keep_target(Size logical, float scale);
+  core::Bitmap render(Kept& kept, const DisplayList& list, float scale);
+
  private:
   win32::ComPtr<ID2D1Factory> factory_;
   win32::ComPtr<ID3D11Device> device_;

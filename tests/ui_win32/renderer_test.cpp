@@ -5,6 +5,8 @@
 #include "offscreen.h"
 #include "ui/element.h"
 #include "ui/frame.h"
+#include "ui/image_fit.h"
+#include "ui/pixel_image.h"
 
 namespace nesk::ui::testing {
 namespace {
@@ -161,6 +163,81 @@ TEST_P(Shadows, DarkenJustOutsideTheirQuadOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Shadows, ::testing::Values(1.0f, 1.25f));
+
+// A small picture whose every pixel differs from its neighbours, one of them translucent red.
+std::shared_ptr<const core::Bitmap> tile() {
+  auto bitmap = std::make_shared<core::Bitmap>();
+  bitmap->width = 8;
+  bitmap->height = 6;
+  for (std::uint32_t y = 0; y < 6; ++y) {
+    for (std::uint32_t x = 0; x < 8; ++x) {
+      const bool translucent = x == 1 && y == 1;
+      const std::uint8_t r = translucent ? 255 : static_cast<std::uint8_t>(30 * x);
+      const std::uint8_t g = translucent ? 0 : static_cast<std::uint8_t>(40 * y);
+      const std::uint8_t b = translucent ? 0 : static_cast<std::uint8_t>(200 - 10 * x);
+      bitmap->pixels.insert(bitmap->pixels.end(), {r, g, b, static_cast<std::uint8_t>(translucent ? 128 : 255)});
+    }
+  }
+  return bitmap;
+}
+
+class Images : public RendererTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(Images, PixelExactTileMapsOneToOne) {
+  const float scale = GetParam();
+  const std::shared_ptr<const core::Bitmap> pixels = tile();
+  const Rect where = pixel_exact_rect({10, 10}, {8, 6}, scale);
+  const core::Bitmap bitmap = offscreen_.render({ImageCommand{new_image_id(), pixels, where, {}, {}}}, {40, 30}, scale);
+  save_png(bitmap, scale == 1 ? "ui_image_1.png" : "ui_image_125.png");
+  const int x0 = static_cast<int>(std::lround(where.x * scale));
+  const int y0 = static_cast<int>(std::lround(where.y * scale));
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const std::uint8_t* p = &pixels->pixels[(static_cast<std::size_t>(y) * 8 + x) * 4];
+      // Over white: the translucent red keeps red and lets half the white through.
+      const Pixel expected = p[3] == 255 ? Pixel{p[0], p[1], p[2], 255} : Pixel{255, 127, 127, 255};
+      const Pixel actual = pixel_at(bitmap, x0 + x, y0 + y);
+      EXPECT_TRUE(close_to(actual, expected)) << "image pixel (" << x << ", " << y << ") scale " << scale << ": "
+                                              << describe(actual) << ", expected " << describe(expected);
+    }
+  }
+  EXPECT_EQ(pixel_at(bitmap, x0 - 1, y0), kWhite);
+  EXPECT_EQ(pixel_at(bitmap, x0 + 8, y0 + 5), kWhite);
+  EXPECT_EQ(pixel_at(bitmap, x0, y0 + 6), kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Images, ::testing::Values(1.0f, 1.25f));
+
+TEST_F(RendererTest, ImagesUploadOnceAndReleaseAtOnce) {
+  std::unique_ptr<Offscreen::Kept> kept = offscreen_.keep_target({40, 30}, 1);
+  ASSERT_NE(kept, nullptr);
+  const std::uint64_t id = new_image_id();
+  const DisplayList list{ImageCommand{id, tile(), {10, 10, 8, 6}, {}, {}}};
+  EXPECT_EQ(pixel_at(offscreen_.render(*kept, list, 1), 12, 12), (Pixel{60, 80, 180, 255}));
+  EXPECT_EQ(pixel_at(offscreen_.render(*kept, list, 1), 12, 12), (Pixel{60, 80, 180, 255}));
+  EXPECT_EQ(kept->bitmaps.images.live_textures(), 1u);
+
+  kept->bitmaps.images.release(id);
+  EXPECT_EQ(kept->bitmaps.images.live_textures(), 0u);
+  // The last frame's list still names the image: it draws without it, and uploads nothing.
+  EXPECT_EQ(pixel_at(offscreen_.render(*kept, list, 1), 12, 12), kWhite);
+  EXPECT_EQ(kept->bitmaps.images.live_textures(), 0u);
+}
+
+TEST_F(RendererTest, RoundedImageShowsTheBackgroundInItsCorners) {
+  auto blue = std::make_shared<core::Bitmap>();
+  blue->width = 40;
+  blue->height = 40;
+  for (int i = 0; i < 40 * 40; ++i) blue->pixels.insert(blue->pixels.end(), {0, 0, 255, 255});
+  const DisplayList list{ImageCommand{new_image_id(), blue, {10, 10, 40, 40}, {}, Corners::all(12)}};
+  const core::Bitmap bitmap = offscreen_.render(list, {60, 60}, 1);
+  save_png(bitmap, "ui_image_rounded.png");
+  EXPECT_PIXEL(bitmap, 10.5f, 10.5f, 1, kWhite);
+  EXPECT_PIXEL(bitmap, 49.5f, 49.5f, 1, kWhite);
+  EXPECT_PIXEL(bitmap, 30, 30, 1, kBlue);
+  EXPECT_PIXEL(bitmap, 10.5f, 30, 1, kBlue);  // the straight edges are not cut
+  EXPECT_PIXEL(bitmap, 30, 49.5f, 1, kBlue);
+}
 
 // The darkest channel sum in a region, and how many pixels are clearly inked.
 int inked(const core::Bitmap& bitmap, int x0, int y0, int x1, int y1) {

@@ -152,6 +152,30 @@ class Replay {
     target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
   }
 
+  void operator()(const ImageCommand& c) {
+    if (!c.pixels || c.bounds.empty() || !(opacity() > 0)) return;
+    ID2D1Bitmap* bitmap = bitmaps_.images.get(target_, c.id, *c.pixels);
+    if (bitmap == nullptr) return;
+    const D2D1_SIZE_U pixels = bitmap->GetPixelSize();
+    const Rect source = c.source.empty() ? Rect{0, 0, static_cast<float>(pixels.width), static_cast<float>(pixels.height)}
+                                         : c.source;
+    // Drawn in device pixels: an image as large there as its source maps 1:1 from whole pixels,
+    // so nothing is resampled and nothing blurs at any scale.
+    Rect device{c.bounds.x * scale_, c.bounds.y * scale_, c.bounds.width * scale_, c.bounds.height * scale_};
+    const bool exact = std::fabs(device.width - source.width) < 0.01f && std::fabs(device.height - source.height) < 0.01f;
+    if (exact) device = {std::round(device.x), std::round(device.y), source.width, source.height};
+    target_->SetTransform(D2D1::Matrix3x2F::Identity());
+    if (c.radii == Corners{}) {
+      const D2D1_RECT_F from = rect_f(source);
+      target_->DrawBitmap(bitmap, rect_f(device), opacity(),
+                          exact ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR,
+                          &from);
+    } else {
+      rounded_image(bitmap, device, source, c.radii, exact);
+    }
+    target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
+  }
+
   void operator()(const FillRectCommand& c) {
     if (set_color(c.color)) target_->FillRectangle(rect_f(c.bounds), brush_);
   }
@@ -201,6 +225,25 @@ class Replay {
     if (!(alpha > 0)) return false;
     brush_->SetColor(D2D1::ColorF(c.r, c.g, c.b, alpha));
     return true;
+  }
+
+  // Layers are not there to clip to a rounded shape, so the shape is filled with the image as
+  // its brush instead.
+  void rounded_image(ID2D1Bitmap* bitmap, const Rect& device, const Rect& source, const Corners& radii, bool exact) {
+    ComPtr<ID2D1BitmapBrush> brush;
+    if (FAILED(target_->CreateBitmapBrush(bitmap, brush.put()))) return;
+    brush->SetInterpolationMode(exact ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR
+                                      : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
+    brush->SetOpacity(opacity());
+    // The shape sits at the origin; the brush maps the source's pixels onto it.
+    brush->SetTransform(D2D1::Matrix3x2F::Translation(-source.x, -source.y) *
+                        D2D1::Matrix3x2F::Scale(device.width / source.width, device.height / source.height));
+    const Corners device_radii{radii.top_left * scale_, radii.top_right * scale_, radii.bottom_right * scale_,
+                               radii.bottom_left * scale_};
+    ID2D1PathGeometry* shape = shared_shape(device.size(), device_radii, nullptr);
+    if (shape == nullptr) return;
+    target_->SetTransform(D2D1::Matrix3x2F::Translation(device.x, device.y));
+    target_->FillGeometry(shape, brush.get());
   }
 
   void square_border(const Rect& r, const Edges& w) {

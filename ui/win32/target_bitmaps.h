@@ -4,6 +4,7 @@
 
 #include "ui/win32/com_ptr.h"
 #include "ui/win32/frame_cache.h"
+#include "ui/win32/image_store.h"
 
 namespace nesk::ui::win32 {
 
@@ -12,6 +13,7 @@ namespace nesk::ui::win32 {
 struct TargetBitmaps {
   // Tinted shadows by shape and colour, kept while frames keep drawing them.
   FrameCache<ComPtr<ID2D1Bitmap>> shadows;
+  ImageStore images;
 };
 
 }  // namespace nesk::ui::win32

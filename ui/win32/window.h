@@ -59,6 +59,8 @@ class Window {
 
   // Null before the builder has run.
   WindowCore* core() { return core_ ? &*core_ : nullptr; }
+  // Frees the image's texture now; frames that still name it draw without it.
+  void release_image(std::uint64_t id) { bitmaps_.images.release(id); }
   // Frames drawn so far; a frame that failed to draw does not count.
   std::uint64_t frames_drawn() const { return frames_drawn_; }
   // Invalidates the window when its core wants a frame; the frame is drawn with WM_PAINT,

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <d2d1.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/document/geometry.h"
+#include "ui/win32/com_ptr.h"
+
+namespace nesk::ui::win32 {
+
+// The images one render target has uploaded, by image id: each is uploaded the first time a
+// frame draws it and kept until released, however many frames draw it.
+class ImageStore {
+ public:
+  // The id's bitmap, uploaded from `pixels` if this is its first use. Null once the id was
+  // released (a frame built before the release may still name it) or if the upload failed.
+  ID2D1Bitmap* get(ID2D1RenderTarget* target, std::uint64_t id, const core::Bitmap& pixels);
+
+  // Frees the id's texture now, and for good: ids are never reused.
+  void release(std::uint64_t id);
+
+  std::size_t live_textures() const { return textures_.size(); }
+
+ private:
+  std::unordered_map<std::uint64_t, ComPtr<ID2D1Bitmap>> textures_;
+  std::unordered_set<std::uint64_t> released_;
+};
+
+}  // namespace nesk::ui::win32
