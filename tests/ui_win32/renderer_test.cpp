@@ -7,6 +7,8 @@
 #include "ui/frame.h"
 #include "ui/image_fit.h"
 #include "ui/pixel_image.h"
+#include "ui/svg_icon.h"
+#include "ui/svg_icon_paint.h"
 
 namespace nesk::ui::testing {
 namespace {
@@ -237,6 +239,22 @@ TEST_F(RendererTest, RoundedImageShowsTheBackgroundInItsCorners) {
   EXPECT_PIXEL(bitmap, 30, 30, 1, kBlue);
   EXPECT_PIXEL(bitmap, 10.5f, 30, 1, kBlue);  // the straight edges are not cut
   EXPECT_PIXEL(bitmap, 30, 49.5f, 1, kBlue);
+}
+
+TEST_F(RendererTest, IconStrokesInTheTint) {
+  const auto icon = parse_svg_icon(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" )"
+      R"(stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">)"
+      R"(<path d="M4 12h16"/><circle cx="12" cy="12" r="8"/></svg>)");
+  ASSERT_TRUE(icon);
+  DisplayList list;
+  paint_icon(icon.value(), {0, 0, 48, 48}, rgb(0xFF0000), list);
+  const core::Bitmap bitmap = offscreen_.render(list, {48, 48}, 1.25f);
+  save_png(bitmap, "ui_icon.png");
+  EXPECT_PIXEL(bitmap, 24, 24, 1.25f, kRed);  // the line through the middle
+  EXPECT_PIXEL(bitmap, 24, 8, 1.25f, kRed);   // the circle's top, 2 x 8 from the centre
+  EXPECT_PIXEL(bitmap, 24, 16, 1.25f, kWhite);  // inside, not filled
+  EXPECT_PIXEL(bitmap, 2, 2, 1.25f, kWhite);
 }
 
 // The darkest channel sum in a region, and how many pixels are clearly inked.
