@@ -5,7 +5,7 @@
 namespace nesk::studio {
 
 core::Result<CaptureDevice> create_capture_device(const CapturePlatform& platform) {
-  ComPtr<IGraphicsCaptureSessionStatics> statics;
+  core::ComPtr<IGraphicsCaptureSessionStatics> statics;
   HRESULT result = platform.activation_factory(GRAPHICS_CAPTURE_SESSION_CLASS, __uuidof(IGraphicsCaptureSessionStatics),
                                                statics.put_void());
   if (FAILED(result)) return hresult_error(result);
@@ -20,12 +20,12 @@ core::Result<CaptureDevice> create_capture_device(const CapturePlatform& platfor
   if (FAILED(result)) return hresult_error(result);
   if (!device.device) return core::Error{"D3D11 device", {}};
 
-  ComPtr<IDXGIDevice> dxgi;
+  core::ComPtr<IDXGIDevice> dxgi;
   result = device.device.as(dxgi);
   if (FAILED(result)) return hresult_error(result);
   if (!dxgi) return core::Error{"IDXGIDevice query returned no object", {}};
 
-  core::Result<ComPtr<IInspectable>> converted = platform.create_direct3d_device(dxgi.get());
+  core::Result<core::ComPtr<IInspectable>> converted = platform.create_direct3d_device(dxgi.get());
   if (!converted) return converted.error();
   if (!converted.value()) return core::Error{"CreateDirect3D11DeviceFromDXGIDevice returned no object", {}};
   result = converted.value().as(device.capture_device);

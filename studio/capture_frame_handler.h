@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "studio/capture_com_ptr.h"
+#include "core/com_ptr.h"
 #include "studio/capture_frame_signal.h"
 #include "studio/graphics_capture_abi.h"
 
@@ -26,7 +26,7 @@ class FrameArrivedHandler final : public IFrameArrivedHandler {
   ~FrameArrivedHandler();
 
   FrameSignalSender sender_;
-  ComPtr<IUnknown> marshaler_;
+  core::ComPtr<IUnknown> marshaler_;
   std::atomic<ULONG> references_{1};
 };
 

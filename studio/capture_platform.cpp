@@ -19,7 +19,7 @@ bool is_capture_class(const wchar_t* class_name) {
 
 // Whether the real capture service exists; asked each time (the apartment of the grab is up).
 bool graphics_capture_registered() {
-  ComPtr<IInspectable> factory;
+  core::ComPtr<IInspectable> factory;
   return winrt_activation_factory(GRAPHICS_CAPTURE_SESSION_CLASS, __uuidof(IInspectable), factory.put_void()) !=
          REGDB_E_CLASSNOTREG;
 }
@@ -37,12 +37,12 @@ HRESULT system_create_d3d11_device(ID3D11Device** device, ID3D11DeviceContext** 
                            D3D11_SDK_VERSION, device, nullptr, context);
 }
 
-core::Result<ComPtr<IInspectable>> system_create_direct3d_device(IDXGIDevice* device) {
+core::Result<core::ComPtr<IInspectable>> system_create_direct3d_device(IDXGIDevice* device) {
   if (!graphics_capture_registered()) return standin_direct3d_device(device);
   core::Result<void*> found = find_export(L"d3d11.dll", "CreateDirect3D11DeviceFromDXGIDevice");
   if (!found) return found.error();
   const auto convert = export_cast<CreateDirect3D11DeviceFromDXGIDeviceFn>(found.value());
-  ComPtr<IInspectable> converted;
+  core::ComPtr<IInspectable> converted;
   const HRESULT result = convert(device, converted.put());
   if (FAILED(result)) return hresult_error(result);
   return converted;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "studio/capture_com_ptr.h"
+#include "core/com_ptr.h"
 #include "studio/capture_types.h"
 #include "studio/graphics_capture_abi.h"
 
@@ -23,7 +23,7 @@ struct CapturePlatform {
   // D3D11CreateDevice with the capture's parameters; either out pointer may stay null.
   std::function<HRESULT(ID3D11Device** device, ID3D11DeviceContext** context)> create_d3d11_device;
   // CreateDirect3D11DeviceFromDXGIDevice; null inside a success means no object was returned.
-  std::function<core::Result<ComPtr<IInspectable>>(IDXGIDevice* device)> create_direct3d_device;
+  std::function<core::Result<core::ComPtr<IInspectable>>(IDXGIDevice* device)> create_direct3d_device;
 
   // EnumDisplayMonitors with collect_monitor.
   std::function<std::vector<MonitorInfo>()> monitors;

@@ -11,9 +11,9 @@ namespace {
 
 // Closes the frame (errors ignored) before its reference goes: the pool's only buffer returns.
 struct TakenFrame {
-  ComPtr<IDirect3D11CaptureFrame> frame;
+  core::ComPtr<IDirect3D11CaptureFrame> frame;
   ~TakenFrame() {
-    ComPtr<IClosable> closable;
+    core::ComPtr<IClosable> closable;
     if (frame && SUCCEEDED(frame.as(closable)) && closable) closable->Close();
   }
 };
@@ -34,16 +34,16 @@ core::Result<core::Bitmap> read_taken_frame(CaptureSession& session, const Captu
   SizeInt32 content{};
   result = taken.frame->get_ContentSize(&content);
   if (FAILED(result)) return hresult_error(result);
-  ComPtr<IInspectable> surface;
+  core::ComPtr<IInspectable> surface;
   result = taken.frame->get_Surface(surface.put());
   if (FAILED(result)) return hresult_error(result);
   if (!surface) return core::Error{"Frame surface missing", {}};
 
-  ComPtr<IDirect3DDxgiInterfaceAccess> access;
+  core::ComPtr<IDirect3DDxgiInterfaceAccess> access;
   result = surface.as(access);
   if (FAILED(result)) return hresult_error(result);
   if (!access) return core::Error{"IDirect3DDxgiInterfaceAccess query returned no object", {}};
-  ComPtr<ID3D11Texture2D> texture;
+  core::ComPtr<ID3D11Texture2D> texture;
   result = access->GetInterface(__uuidof(ID3D11Texture2D), texture.put_void());
   if (FAILED(result)) return hresult_error(result);
   if (!texture) return core::Error{"Frame texture missing", {}};
@@ -60,7 +60,7 @@ core::Result<core::Bitmap> read_taken_frame(CaptureSession& session, const Captu
   staging_description.BindFlags = 0;
   staging_description.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
   staging_description.MiscFlags = 0;
-  ComPtr<ID3D11Texture2D> staging;
+  core::ComPtr<ID3D11Texture2D> staging;
   result = device.device->CreateTexture2D(&staging_description, nullptr, staging.put());
   if (FAILED(result)) return hresult_error(result);
   if (!staging) return core::Error{"Readback texture", {}};

@@ -9,8 +9,8 @@ namespace nesk::studio {
 namespace {
 
 template <class T>
-void close_object(const ComPtr<T>& object) {
-  ComPtr<IClosable> closable;
+void close_object(const core::ComPtr<T>& object) {
+  core::ComPtr<IClosable> closable;
   if (SUCCEEDED(object.as(closable)) && closable) closable->Close();
 }
 
@@ -41,32 +41,32 @@ void close_capture_session(CaptureSession& record) {
   record.token = EventRegistrationToken{};
 }
 
-core::Result<CaptureSession> start_capture_session(const CaptureDevice& device, ComPtr<IGraphicsCaptureItem> item,
+core::Result<CaptureSession> start_capture_session(const CaptureDevice& device, core::ComPtr<IGraphicsCaptureItem> item,
                                                    bool cursor, const CapturePlatform& platform) {
   if (!item) return core::Error{"Capture item missing", {}};
   SizeInt32 size{};
   HRESULT result = item->get_Size(&size);
   if (FAILED(result)) return hresult_error(result);
 
-  ComPtr<IDirect3D11CaptureFramePoolStatics2> pools;
+  core::ComPtr<IDirect3D11CaptureFramePoolStatics2> pools;
   result = platform.activation_factory(CAPTURE_FRAME_POOL_CLASS, __uuidof(IDirect3D11CaptureFramePoolStatics2),
                                        pools.put_void());
   if (FAILED(result)) return hresult_error(result);
   if (!pools) return core::Error{"Direct3D11CaptureFramePool factory returned no object", {}};
 
   // Plain references until the capture starts: a failure before that only releases them.
-  ComPtr<IDirect3D11CaptureFramePool> pool;
+  core::ComPtr<IDirect3D11CaptureFramePool> pool;
   result = pools->CreateFreeThreaded(device.capture_device.get(), PIXEL_FORMAT_B8G8R8A8, 1, size, pool.put());
   if (FAILED(result)) return hresult_error(result);
   if (!pool) return core::Error{"CreateFreeThreaded returned no object", {}};
 
-  ComPtr<IGraphicsCaptureSession> session;
+  core::ComPtr<IGraphicsCaptureSession> session;
   result = pool->CreateCaptureSession(item.get(), session.put());
   if (FAILED(result)) return hresult_error(result);
   if (!session) return core::Error{"CreateCaptureSession returned no object", {}};
   item.reset();  // the session holds what it needs
 
-  ComPtr<IGraphicsCaptureSession2> cursor_setting;
+  core::ComPtr<IGraphicsCaptureSession2> cursor_setting;
   result = session.as(cursor_setting);
   if (FAILED(result)) return hresult_error(result);
   if (!cursor_setting) return core::Error{"IGraphicsCaptureSession2 query returned no object", {}};
@@ -74,7 +74,7 @@ core::Result<CaptureSession> start_capture_session(const CaptureDevice& device, 
   if (FAILED(result)) return hresult_error(result);
 
   FrameSignalChannel channel = make_frame_signal_channel();
-  auto handler = ComPtr<FrameArrivedHandler>::adopt(FrameArrivedHandler::create(std::move(channel.sender)));
+  auto handler = core::ComPtr<FrameArrivedHandler>::adopt(FrameArrivedHandler::create(std::move(channel.sender)));
   EventRegistrationToken token{};
   result = pool->add_FrameArrived(handler.get(), &token);
   if (FAILED(result)) return hresult_error(result);

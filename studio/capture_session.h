@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "core/error.h"
-#include "studio/capture_com_ptr.h"
+#include "core/com_ptr.h"
 #include "studio/capture_device.h"
 #include "studio/capture_frame_signal.h"
 #include "studio/capture_platform.h"
@@ -18,8 +18,8 @@ inline constexpr std::chrono::nanoseconds FRAME_TIMEOUT = std::chrono::seconds(1
 // released, so no capture outlives its grab.
 struct CaptureSession {
   FrameSignalReceiver frame_signal;
-  ComPtr<IDirect3D11CaptureFramePool> frame_pool;
-  ComPtr<IGraphicsCaptureSession> session;
+  core::ComPtr<IDirect3D11CaptureFramePool> frame_pool;
+  core::ComPtr<IGraphicsCaptureSession> session;
   EventRegistrationToken token{};
 
   CaptureSession() = default;
@@ -32,7 +32,7 @@ struct CaptureSession {
 
 // Starts capturing `item` (taken over: released by the session, or here on failure) into a
 // one-buffer free-threaded frame pool; `cursor` decides whether the cursor is drawn into frames.
-core::Result<CaptureSession> start_capture_session(const CaptureDevice& device, ComPtr<IGraphicsCaptureItem> item,
+core::Result<CaptureSession> start_capture_session(const CaptureDevice& device, core::ComPtr<IGraphicsCaptureItem> item,
                                                    bool cursor,
                                                    const CapturePlatform& platform = system_capture_platform());
 

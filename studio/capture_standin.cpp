@@ -20,7 +20,7 @@ constexpr HRESULT CLOSED = static_cast<HRESULT>(0x80000013);
 
 class StandinDevice final : public ComObject<IDirect3DDevice, IDirect3DDxgiInterfaceAccess> {
  public:
-  explicit StandinDevice(ComPtr<IDXGIDevice> dxgi) : dxgi_(std::move(dxgi)) {}
+  explicit StandinDevice(core::ComPtr<IDXGIDevice> dxgi) : dxgi_(std::move(dxgi)) {}
 
   HRESULT STDMETHODCALLTYPE Trim() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetInterface(REFIID iid, void** object) override {
@@ -34,7 +34,7 @@ class StandinDevice final : public ComObject<IDirect3DDevice, IDirect3DDxgiInter
     return nullptr;
   }
 
-  ComPtr<IDXGIDevice> dxgi_;
+  core::ComPtr<IDXGIDevice> dxgi_;
 };
 
 class StandinSessionStatics final : public ComObject<IGraphicsCaptureSessionStatics> {
@@ -96,7 +96,7 @@ class StandinItemFactory final : public ComObject<IGraphicsCaptureItemInterop> {
     *item = nullptr;
     const std::optional<RECT> rect = source_rect(source);
     if (!rect) return E_INVALIDARG;
-    auto created = ComPtr<StandinItem>::adopt(
+    auto created = core::ComPtr<StandinItem>::adopt(
         new StandinItem(source, SizeInt32{rect->right - rect->left, rect->bottom - rect->top}));
     return created->QueryInterface(iid, item);
   }
@@ -109,7 +109,7 @@ class StandinItemFactory final : public ComObject<IGraphicsCaptureItemInterop> {
 
 class StandinSurface final : public ComObject<IInspectable, IDirect3DDxgiInterfaceAccess> {
  public:
-  explicit StandinSurface(ComPtr<ID3D11Texture2D> texture) : texture_(std::move(texture)) {}
+  explicit StandinSurface(core::ComPtr<ID3D11Texture2D> texture) : texture_(std::move(texture)) {}
 
   HRESULT STDMETHODCALLTYPE GetInterface(REFIID iid, void** object) override {
     return texture_->QueryInterface(iid, object);
@@ -122,12 +122,12 @@ class StandinSurface final : public ComObject<IInspectable, IDirect3DDxgiInterfa
     return nullptr;
   }
 
-  ComPtr<ID3D11Texture2D> texture_;
+  core::ComPtr<ID3D11Texture2D> texture_;
 };
 
 class StandinFrame final : public ComObject<IDirect3D11CaptureFrame, IClosable> {
  public:
-  StandinFrame(ComPtr<ID3D11Texture2D> texture, SizeInt32 content) : texture_(std::move(texture)), content_(content) {}
+  StandinFrame(core::ComPtr<ID3D11Texture2D> texture, SizeInt32 content) : texture_(std::move(texture)), content_(content) {}
 
   HRESULT STDMETHODCALLTYPE get_Surface(IInspectable** value) override {
     if (value == nullptr) return E_POINTER;
@@ -163,13 +163,13 @@ class StandinFrame final : public ComObject<IDirect3D11CaptureFrame, IClosable> 
   }
 
   std::mutex mutex_;
-  ComPtr<ID3D11Texture2D> texture_;
+  core::ComPtr<ID3D11Texture2D> texture_;
   SizeInt32 content_;
 };
 
 class StandinFramePool final : public ComObject<IDirect3D11CaptureFramePool, IClosable> {
  public:
-  StandinFramePool(ComPtr<ID3D11Device> device, SizeInt32 size) : device_(std::move(device)), size_(size) {}
+  StandinFramePool(core::ComPtr<ID3D11Device> device, SizeInt32 size) : device_(std::move(device)), size_(size) {}
 
   HRESULT STDMETHODCALLTYPE Recreate(IDirect3DDevice*, std::int32_t, std::int32_t, SizeInt32) override {
     return E_NOTIMPL;
@@ -184,12 +184,12 @@ class StandinFramePool final : public ComObject<IDirect3D11CaptureFramePool, ICl
     if (handler == nullptr || token == nullptr) return E_POINTER;
     std::lock_guard lock(mutex_);
     if (closed_) return CLOSED;
-    handler_ = ComPtr<IFrameArrivedHandler>::share(handler);
+    handler_ = core::ComPtr<IFrameArrivedHandler>::share(handler);
     token->value = ++last_token_;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE remove_FrameArrived(EventRegistrationToken token) override {
-    ComPtr<IFrameArrivedHandler> removed;
+    core::ComPtr<IFrameArrivedHandler> removed;
     std::lock_guard lock(mutex_);
     if (token.value == last_token_) removed = std::move(handler_);
     return S_OK;
@@ -201,8 +201,8 @@ class StandinFramePool final : public ComObject<IDirect3D11CaptureFramePool, ICl
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Close() override {
-    ComPtr<IDirect3D11CaptureFrame> frame;
-    ComPtr<IFrameArrivedHandler> handler;
+    core::ComPtr<IDirect3D11CaptureFrame> frame;
+    core::ComPtr<IFrameArrivedHandler> handler;
     std::lock_guard lock(mutex_);
     closed_ = true;
     frame = std::move(buffered_);
@@ -232,15 +232,15 @@ class StandinFramePool final : public ComObject<IDirect3D11CaptureFramePool, ICl
     description.Usage = D3D11_USAGE_DEFAULT;
     description.BindFlags = D3D11_BIND_SHADER_RESOURCE;
     D3D11_SUBRESOURCE_DATA data{buffer.data(), width * 4, 0};
-    ComPtr<ID3D11Texture2D> texture;
+    core::ComPtr<ID3D11Texture2D> texture;
     const HRESULT created = device_->CreateTexture2D(&description, &data, texture.put());
     if (FAILED(created)) return created;
     const SizeInt32 content{static_cast<std::int32_t>(grabbed.width), static_cast<std::int32_t>(grabbed.height)};
-    ComPtr<IFrameArrivedHandler> handler;
+    core::ComPtr<IFrameArrivedHandler> handler;
     {
       std::lock_guard lock(mutex_);
       if (closed_) return CLOSED;
-      buffered_ = ComPtr<IDirect3D11CaptureFrame>::adopt(new StandinFrame(std::move(texture), content));
+      buffered_ = core::ComPtr<IDirect3D11CaptureFrame>::adopt(new StandinFrame(std::move(texture), content));
       handler = handler_;
     }
     // Like the real free-threaded pool: the event arrives on another thread.
@@ -257,18 +257,18 @@ class StandinFramePool final : public ComObject<IDirect3D11CaptureFramePool, ICl
     return nullptr;
   }
 
-  ComPtr<ID3D11Device> device_;
+  core::ComPtr<ID3D11Device> device_;
   SizeInt32 size_;
   std::mutex mutex_;
   bool closed_ = false;
-  ComPtr<IDirect3D11CaptureFrame> buffered_;
-  ComPtr<IFrameArrivedHandler> handler_;
+  core::ComPtr<IDirect3D11CaptureFrame> buffered_;
+  core::ComPtr<IFrameArrivedHandler> handler_;
   std::int64_t last_token_ = 0;
 };
 
 class StandinSession final : public ComObject<IGraphicsCaptureSession, IGraphicsCaptureSession2, IClosable> {
  public:
-  StandinSession(ComPtr<StandinFramePool> pool, GrabSource source) : pool_(std::move(pool)), source_(source) {}
+  StandinSession(core::ComPtr<StandinFramePool> pool, GrabSource source) : pool_(std::move(pool)), source_(source) {}
 
   HRESULT STDMETHODCALLTYPE StartCapture() override {
     if (closed_) return CLOSED;
@@ -302,7 +302,7 @@ class StandinSession final : public ComObject<IGraphicsCaptureSession, IGraphics
     return nullptr;
   }
 
-  ComPtr<StandinFramePool> pool_;
+  core::ComPtr<StandinFramePool> pool_;
   GrabSource source_;
   bool cursor_ = true;  // the system's default
   bool closed_ = false;
@@ -315,7 +315,7 @@ HRESULT STDMETHODCALLTYPE StandinFramePool::CreateCaptureSession(IGraphicsCaptur
   // Items of this layer only: the real service and the stand-in are never mixed in one process.
   auto* standin_item = dynamic_cast<StandinItem*>(item);
   if (standin_item == nullptr) return E_INVALIDARG;
-  *session = new StandinSession(ComPtr<StandinFramePool>::share(this), standin_item->source());
+  *session = new StandinSession(core::ComPtr<StandinFramePool>::share(this), standin_item->source());
   return S_OK;
 }
 
@@ -329,10 +329,10 @@ class StandinFramePoolFactory final : public ComObject<IDirect3D11CaptureFramePo
     if (pixel_format != PIXEL_FORMAT_B8G8R8A8 || buffers < 1 || size.Width <= 0 || size.Height <= 0) {
       return E_INVALIDARG;
     }
-    ComPtr<IDirect3DDxgiInterfaceAccess> access;
+    core::ComPtr<IDirect3DDxgiInterfaceAccess> access;
     HRESULT result = device->QueryInterface(__uuidof(IDirect3DDxgiInterfaceAccess), access.put_void());
     if (FAILED(result)) return result;
-    ComPtr<ID3D11Device> d3d;
+    core::ComPtr<ID3D11Device> d3d;
     result = access->GetInterface(__uuidof(ID3D11Device), d3d.put_void());
     if (FAILED(result)) return result;
     *pool = new StandinFramePool(std::move(d3d), size);
@@ -353,23 +353,23 @@ class StandinFramePoolFactory final : public ComObject<IDirect3D11CaptureFramePo
 HRESULT standin_activation_factory(const wchar_t* class_name, REFIID iid, void** factory) {
   if (factory == nullptr) return E_POINTER;
   *factory = nullptr;
-  ComPtr<IUnknown> created;
+  core::ComPtr<IUnknown> created;
   if (std::wcscmp(class_name, GRAPHICS_CAPTURE_SESSION_CLASS) == 0) {
-    created = ComPtr<IUnknown>::adopt(static_cast<IGraphicsCaptureSessionStatics*>(new StandinSessionStatics));
+    created = core::ComPtr<IUnknown>::adopt(static_cast<IGraphicsCaptureSessionStatics*>(new StandinSessionStatics));
   } else if (std::wcscmp(class_name, CAPTURE_FRAME_POOL_CLASS) == 0) {
-    created = ComPtr<IUnknown>::adopt(static_cast<IDirect3D11CaptureFramePoolStatics2*>(new StandinFramePoolFactory));
+    created = core::ComPtr<IUnknown>::adopt(static_cast<IDirect3D11CaptureFramePoolStatics2*>(new StandinFramePoolFactory));
   } else if (std::wcscmp(class_name, GRAPHICS_CAPTURE_ITEM_CLASS) == 0) {
-    created = ComPtr<IUnknown>::adopt(static_cast<IGraphicsCaptureItemInterop*>(new StandinItemFactory));
+    created = core::ComPtr<IUnknown>::adopt(static_cast<IGraphicsCaptureItemInterop*>(new StandinItemFactory));
   } else {
     return REGDB_E_CLASSNOTREG;
   }
   return created->QueryInterface(iid, factory);
 }
 
-core::Result<ComPtr<IInspectable>> standin_direct3d_device(IDXGIDevice* device) {
+core::Result<core::ComPtr<IInspectable>> standin_direct3d_device(IDXGIDevice* device) {
   if (device == nullptr) return core::Error{"Direct3D device missing", {}};
-  return ComPtr<IInspectable>::adopt(
-      static_cast<IDirect3DDevice*>(new StandinDevice(ComPtr<IDXGIDevice>::share(device))));
+  return core::ComPtr<IInspectable>::adopt(
+      static_cast<IDirect3DDevice*>(new StandinDevice(core::ComPtr<IDXGIDevice>::share(device))));
 }
 
 }  // namespace nesk::studio

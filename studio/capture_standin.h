@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "core/error.h"
-#include "studio/capture_com_ptr.h"
+#include "core/com_ptr.h"
 #include "studio/graphics_capture_abi.h"
 
 // A stand-in for Windows Graphics Capture, used only where its classes are not registered (Wine,
@@ -20,6 +20,6 @@ HRESULT standin_activation_factory(const wchar_t* class_name, REFIID iid, void**
 
 // The WinRT Direct3D device over a DXGI device (in place of CreateDirect3D11DeviceFromDXGIDevice,
 // which Wine lacks): an IDirect3DDevice whose IDirect3DDxgiInterfaceAccess reaches the device.
-core::Result<ComPtr<IInspectable>> standin_direct3d_device(IDXGIDevice* device);
+core::Result<core::ComPtr<IInspectable>> standin_direct3d_device(IDXGIDevice* device);
 
 }  // namespace nesk::studio

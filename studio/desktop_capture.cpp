@@ -14,8 +14,8 @@
 namespace nesk::studio {
 namespace {
 
-core::Result<ComPtr<IGraphicsCaptureItemInterop>> item_interop(const CapturePlatform& platform) {
-  ComPtr<IGraphicsCaptureItemInterop> interop;
+core::Result<core::ComPtr<IGraphicsCaptureItemInterop>> item_interop(const CapturePlatform& platform) {
+  core::ComPtr<IGraphicsCaptureItemInterop> interop;
   const HRESULT result =
       platform.activation_factory(GRAPHICS_CAPTURE_ITEM_CLASS, __uuidof(IGraphicsCaptureItemInterop), interop.put_void());
   if (FAILED(result)) return hresult_error(result);
@@ -23,7 +23,7 @@ core::Result<ComPtr<IGraphicsCaptureItemInterop>> item_interop(const CapturePlat
   return interop;
 }
 
-core::Result<ComPtr<IGraphicsCaptureItem>> checked_item(HRESULT result, ComPtr<IGraphicsCaptureItem> item) {
+core::Result<core::ComPtr<IGraphicsCaptureItem>> checked_item(HRESULT result, core::ComPtr<IGraphicsCaptureItem> item) {
   if (FAILED(result)) return hresult_error(result);
   if (!item) return core::Error{"Capture item missing", {}};
   return item;
@@ -50,9 +50,9 @@ std::optional<core::Bitmap> transparent_picture(std::uint32_t width, std::uint32
 core::Result<CaptureSession> start_monitor_session(const MonitorInfo& monitor, IGraphicsCaptureItemInterop* interop,
                                                    const CaptureDevice& device, bool cursor,
                                                    const CapturePlatform& platform) {
-  ComPtr<IGraphicsCaptureItem> item;
+  core::ComPtr<IGraphicsCaptureItem> item;
   const HRESULT result = interop->CreateForMonitor(monitor.handle, __uuidof(IGraphicsCaptureItem), item.put_void());
-  core::Result<ComPtr<IGraphicsCaptureItem>> checked = checked_item(result, std::move(item));
+  core::Result<core::ComPtr<IGraphicsCaptureItem>> checked = checked_item(result, std::move(item));
   if (!checked) return checked.error();
   return start_capture_session(device, std::move(checked.value()), cursor, platform);
 }
@@ -76,7 +76,7 @@ core::Result<DesktopCapture> capture_desktop(bool cursor, const CapturePlatform&
 
   core::Result<CaptureDevice> device = create_capture_device(platform);
   if (!device) return device.error();
-  core::Result<ComPtr<IGraphicsCaptureItemInterop>> interop = item_interop(platform);
+  core::Result<core::ComPtr<IGraphicsCaptureItemInterop>> interop = item_interop(platform);
   if (!interop) return interop.error();
 
   // Every session starts before any frame is read: all monitors show one moment. Sessions not
@@ -132,12 +132,12 @@ core::Result<core::Bitmap> capture_window(HWND window, bool cursor, const Captur
 
   core::Result<CaptureDevice> device = create_capture_device(platform);
   if (!device) return device.error();
-  core::Result<ComPtr<IGraphicsCaptureItemInterop>> interop = item_interop(platform);
+  core::Result<core::ComPtr<IGraphicsCaptureItemInterop>> interop = item_interop(platform);
   if (!interop) return interop.error();
-  ComPtr<IGraphicsCaptureItem> item;
+  core::ComPtr<IGraphicsCaptureItem> item;
   const HRESULT result =
       interop.value()->CreateForWindow(window, __uuidof(IGraphicsCaptureItem), item.put_void());
-  core::Result<ComPtr<IGraphicsCaptureItem>> checked = checked_item(result, std::move(item));
+  core::Result<core::ComPtr<IGraphicsCaptureItem>> checked = checked_item(result, std::move(item));
   if (!checked) return checked.error();
   core::Result<CaptureSession> session = start_capture_session(device.value(), std::move(checked.value()), cursor, platform);
   if (!session) return session.error();

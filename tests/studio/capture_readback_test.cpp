@@ -111,11 +111,11 @@ TEST_F(ReadFrameTest, LeavesTheDeviceUsable) {
   core::Result<CaptureDevice> device = create_capture_device(fake.platform());
   ASSERT_TRUE(device.ok()) << device.error().full_text();
   for (int round = 0; round < 2; ++round) {
-    ComPtr<IGraphicsCaptureItemInterop> interop;
+    core::ComPtr<IGraphicsCaptureItemInterop> interop;
     ASSERT_EQ(fake.platform().activation_factory(GRAPHICS_CAPTURE_ITEM_CLASS, __uuidof(IGraphicsCaptureItemInterop),
                                                  interop.put_void()),
               S_OK);
-    ComPtr<IGraphicsCaptureItem> item;
+    core::ComPtr<IGraphicsCaptureItem> item;
     ASSERT_EQ(interop->CreateForWindow(window, __uuidof(IGraphicsCaptureItem), item.put_void()), S_OK);
     core::Result<CaptureSession> session = start_capture_session(device.value(), std::move(item), false, fake.platform());
     ASSERT_TRUE(session.ok()) << session.error().full_text();

@@ -17,10 +17,10 @@ class CaptureSessionTest : public CaptureTest {
     core::Result<CaptureDevice> created = create_capture_device(fake.platform());
     if (!created) return created.error();
     device = std::move(created.value());
-    ComPtr<IGraphicsCaptureItemInterop> interop;
+    core::ComPtr<IGraphicsCaptureItemInterop> interop;
     fake.platform().activation_factory(GRAPHICS_CAPTURE_ITEM_CLASS, __uuidof(IGraphicsCaptureItemInterop),
                                        interop.put_void());
-    ComPtr<IGraphicsCaptureItem> item;
+    core::ComPtr<IGraphicsCaptureItem> item;
     interop->CreateForWindow(window, __uuidof(IGraphicsCaptureItem), item.put_void());
     return start_capture_session(device, std::move(item), cursor, fake.platform());
   }

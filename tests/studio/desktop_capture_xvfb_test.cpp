@@ -75,10 +75,10 @@ TEST(SystemCapturePlatform, StandsInOnlyForTheUnregisteredCaptureClasses) {
   const CapturePlatform& platform = system_capture_platform();
   ASSERT_TRUE(SUCCEEDED(platform.winrt_initialize()));
   {
-    ComPtr<IInspectable> real;
+    core::ComPtr<IInspectable> real;
     const HRESULT registered =
         winrt_activation_factory(GRAPHICS_CAPTURE_SESSION_CLASS, __uuidof(IInspectable), real.put_void());
-    ComPtr<IGraphicsCaptureSessionStatics> statics;
+    core::ComPtr<IGraphicsCaptureSessionStatics> statics;
     EXPECT_EQ(platform.activation_factory(GRAPHICS_CAPTURE_SESSION_CLASS, __uuidof(IGraphicsCaptureSessionStatics),
                                           statics.put_void()),
               S_OK);
@@ -88,7 +88,7 @@ TEST(SystemCapturePlatform, StandsInOnlyForTheUnregisteredCaptureClasses) {
       EXPECT_EQ(statics->IsSupported(&supported), S_OK);
       EXPECT_EQ(supported, 1);
     }
-    ComPtr<IInspectable> other;
+    core::ComPtr<IInspectable> other;
     EXPECT_EQ(platform.activation_factory(L"Nesk.Tests.NoSuchClass", __uuidof(IInspectable), other.put_void()),
               REGDB_E_CLASSNOTREG);
     EXPECT_FALSE(other);

@@ -20,7 +20,7 @@ class FrameHandlerTest : public ::testing::Test {
     alive_before_ = live_capture_objects().load();
     FrameSignalChannel channel = make_frame_signal_channel();
     receiver = std::move(channel.receiver);
-    handler = ComPtr<IFrameArrivedHandler>::adopt(FrameArrivedHandler::create(std::move(channel.sender)));
+    handler = core::ComPtr<IFrameArrivedHandler>::adopt(FrameArrivedHandler::create(std::move(channel.sender)));
   }
   void TearDown() override {
     handler.reset();
@@ -34,7 +34,7 @@ class FrameHandlerTest : public ::testing::Test {
   }
 
   FrameSignalReceiver receiver;
-  ComPtr<IFrameArrivedHandler> handler;
+  core::ComPtr<IFrameArrivedHandler> handler;
 
  private:
   std::int64_t alive_before_ = 0;
@@ -52,13 +52,13 @@ TEST_F(FrameHandlerTest, AnswersItsOwnInterfacesWithItself) {
 }
 
 TEST_F(FrameHandlerTest, MarshalsThroughTheFreeThreadedMarshaler) {
-  ComPtr<IMarshal> marshal;
+  core::ComPtr<IMarshal> marshal;
   ASSERT_EQ(handler.as(marshal), S_OK);
   ASSERT_TRUE(marshal);
   EXPECT_NE(static_cast<void*>(marshal.get()), static_cast<void*>(handler.get()));
   // Aggregated: the marshaler's identity is the handler's, and its reference is the handler's.
   EXPECT_EQ(references(), 2u);
-  ComPtr<IUnknown> identity;
+  core::ComPtr<IUnknown> identity;
   ASSERT_EQ(marshal.as(identity), S_OK);
   EXPECT_EQ(static_cast<void*>(identity.get()), static_cast<void*>(handler.get()));
   CLSID marshaler_class{};

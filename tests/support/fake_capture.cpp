@@ -13,7 +13,7 @@ using namespace studio;  // the declared capture interfaces and their helpers
 
 class FakeDevice final : public ComObject<IDirect3DDevice, IDirect3DDxgiInterfaceAccess> {
  public:
-  explicit FakeDevice(ComPtr<IDXGIDevice> dxgi) : dxgi_(std::move(dxgi)) {}
+  explicit FakeDevice(core::ComPtr<IDXGIDevice> dxgi) : dxgi_(std::move(dxgi)) {}
   HRESULT STDMETHODCALLTYPE Trim() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetInterface(REFIID iid, void** object) override {
     return dxgi_->QueryInterface(iid, object);
@@ -25,7 +25,7 @@ class FakeDevice final : public ComObject<IDirect3DDevice, IDirect3DDxgiInterfac
     if (iid == __uuidof(IDirect3DDxgiInterfaceAccess)) return as_interface<IDirect3DDxgiInterfaceAccess>();
     return nullptr;
   }
-  ComPtr<IDXGIDevice> dxgi_;
+  core::ComPtr<IDXGIDevice> dxgi_;
 };
 
 class FakeStatics final : public ComObject<IGraphicsCaptureSessionStatics> {
@@ -87,7 +87,7 @@ class FakeInterop final : public ComObject<IGraphicsCaptureItemInterop> {
     if (FAILED(found->second.create_result)) return found->second.create_result;
     if (found->second.item_missing) return S_OK;
     ++fake_->items_created;
-    auto created = ComPtr<FakeItem>::adopt(new FakeItem(found->second));
+    auto created = core::ComPtr<FakeItem>::adopt(new FakeItem(found->second));
     return created->QueryInterface(iid, item);
   }
   void* find_interface(REFIID iid) override {
@@ -99,7 +99,7 @@ class FakeInterop final : public ComObject<IGraphicsCaptureItemInterop> {
 
 class FakeSurface final : public ComObject<IInspectable, IDirect3DDxgiInterfaceAccess> {
  public:
-  explicit FakeSurface(ComPtr<ID3D11Texture2D> texture) : texture_(std::move(texture)) {}
+  explicit FakeSurface(core::ComPtr<ID3D11Texture2D> texture) : texture_(std::move(texture)) {}
   HRESULT STDMETHODCALLTYPE GetInterface(REFIID iid, void** object) override {
     return texture_->QueryInterface(iid, object);
   }
@@ -110,12 +110,12 @@ class FakeSurface final : public ComObject<IInspectable, IDirect3DDxgiInterfaceA
     if (iid == __uuidof(IDirect3DDxgiInterfaceAccess)) return as_interface<IDirect3DDxgiInterfaceAccess>();
     return nullptr;
   }
-  ComPtr<ID3D11Texture2D> texture_;
+  core::ComPtr<ID3D11Texture2D> texture_;
 };
 
 class FakeFrame final : public ComObject<IDirect3D11CaptureFrame, IClosable> {
  public:
-  FakeFrame(FakeCapture* fake, ComPtr<ID3D11Texture2D> texture, SizeInt32 content)
+  FakeFrame(FakeCapture* fake, core::ComPtr<ID3D11Texture2D> texture, SizeInt32 content)
       : fake_(fake), texture_(std::move(texture)), content_(content) {}
   HRESULT STDMETHODCALLTYPE get_Surface(IInspectable** value) override {
     *value = static_cast<IInspectable*>(new FakeSurface(texture_));
@@ -143,11 +143,11 @@ class FakeFrame final : public ComObject<IDirect3D11CaptureFrame, IClosable> {
     return nullptr;
   }
   FakeCapture* fake_;
-  ComPtr<ID3D11Texture2D> texture_;
+  core::ComPtr<ID3D11Texture2D> texture_;
   SizeInt32 content_;
 };
 
-ComPtr<ID3D11Texture2D> pattern_texture(ID3D11Device* device, const FakeItemScript& script) {
+core::ComPtr<ID3D11Texture2D> pattern_texture(ID3D11Device* device, const FakeItemScript& script) {
   std::vector<std::uint8_t> bytes(std::size_t{script.texture_width} * script.texture_height * 4);
   for (std::uint32_t y = 0; y < script.texture_height; ++y) {
     for (std::uint32_t x = 0; x < script.texture_width; ++x) {
@@ -165,7 +165,7 @@ ComPtr<ID3D11Texture2D> pattern_texture(ID3D11Device* device, const FakeItemScri
   description.Usage = D3D11_USAGE_DEFAULT;
   description.BindFlags = D3D11_BIND_SHADER_RESOURCE;
   D3D11_SUBRESOURCE_DATA data{bytes.data(), script.texture_width * 4, 0};
-  ComPtr<ID3D11Texture2D> texture;
+  core::ComPtr<ID3D11Texture2D> texture;
   device->CreateTexture2D(&description, &data, texture.put());
   return texture;
 }
@@ -185,12 +185,12 @@ class FakePool final : public ComObject<IDirect3D11CaptureFramePool, IClosable> 
   }
   HRESULT STDMETHODCALLTYPE add_FrameArrived(IFrameArrivedHandler* handler, EventRegistrationToken* token) override {
     std::lock_guard lock(mutex_);
-    handler_ = ComPtr<IFrameArrivedHandler>::share(handler);
+    handler_ = core::ComPtr<IFrameArrivedHandler>::share(handler);
     token->value = 41;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE remove_FrameArrived(EventRegistrationToken token) override {
-    ComPtr<IFrameArrivedHandler> removed;
+    core::ComPtr<IFrameArrivedHandler> removed;
     std::lock_guard lock(mutex_);
     if (token.value == 41) {
       ++fake_->handlers_removed;
@@ -205,8 +205,8 @@ class FakePool final : public ComObject<IDirect3D11CaptureFramePool, IClosable> 
   }
   HRESULT STDMETHODCALLTYPE Close() override {
     ++fake_->pools_closed;
-    ComPtr<IFrameArrivedHandler> handler;
-    ComPtr<IDirect3D11CaptureFrame> frame;
+    core::ComPtr<IFrameArrivedHandler> handler;
+    core::ComPtr<IDirect3D11CaptureFrame> frame;
     std::lock_guard lock(mutex_);
     handler = std::move(handler_);
     frame = std::move(buffered_);
@@ -215,7 +215,7 @@ class FakePool final : public ComObject<IDirect3D11CaptureFramePool, IClosable> 
 
   // Buffers the script's frame and calls the handler as often as scripted, from other threads.
   void arrive(const FakeItemScript& script) {
-    ComPtr<IFrameArrivedHandler> handler;
+    core::ComPtr<IFrameArrivedHandler> handler;
     {
       std::lock_guard lock(mutex_);
       if (script.drop_handler) {
@@ -223,7 +223,7 @@ class FakePool final : public ComObject<IDirect3D11CaptureFramePool, IClosable> 
         return;
       }
       if (!script.frame_missing) {
-        buffered_ = ComPtr<IDirect3D11CaptureFrame>::adopt(
+        buffered_ = core::ComPtr<IDirect3D11CaptureFrame>::adopt(
             new FakeFrame(fake_, pattern_texture(fake_->device(), script),
                           SizeInt32{script.content_width, script.content_height}));
       }
@@ -244,13 +244,13 @@ class FakePool final : public ComObject<IDirect3D11CaptureFramePool, IClosable> 
   }
   FakeCapture* fake_;
   std::mutex mutex_;
-  ComPtr<IFrameArrivedHandler> handler_;
-  ComPtr<IDirect3D11CaptureFrame> buffered_;
+  core::ComPtr<IFrameArrivedHandler> handler_;
+  core::ComPtr<IDirect3D11CaptureFrame> buffered_;
 };
 
 class FakeSession final : public ComObject<IGraphicsCaptureSession, IGraphicsCaptureSession2, IClosable> {
  public:
-  FakeSession(FakeCapture* fake, ComPtr<FakePool> pool, FakeItemScript script)
+  FakeSession(FakeCapture* fake, core::ComPtr<FakePool> pool, FakeItemScript script)
       : fake_(fake), pool_(std::move(pool)), script_(script) {}
 
   HRESULT STDMETHODCALLTYPE StartCapture() override {
@@ -284,14 +284,14 @@ class FakeSession final : public ComObject<IGraphicsCaptureSession, IGraphicsCap
     return nullptr;
   }
   FakeCapture* fake_;
-  ComPtr<FakePool> pool_;
+  core::ComPtr<FakePool> pool_;
   FakeItemScript script_;
 };
 
 HRESULT STDMETHODCALLTYPE FakePool::CreateCaptureSession(IGraphicsCaptureItem* item, IGraphicsCaptureSession** session) {
   auto* fake_item = dynamic_cast<FakeItem*>(item);
   if (fake_item == nullptr) return E_INVALIDARG;
-  *session = new FakeSession(fake_, ComPtr<FakePool>::share(this), fake_item->script());
+  *session = new FakeSession(fake_, core::ComPtr<FakePool>::share(this), fake_item->script());
   return S_OK;
 }
 
@@ -341,9 +341,9 @@ std::array<std::uint8_t, 4> fake_pattern(std::uint8_t seed, std::uint32_t x, std
 namespace {
 
 // One real device for the whole test program: creating one takes a noticeable time under Wine.
-ComPtr<ID3D11Device> shared_device() {
-  static const ComPtr<ID3D11Device> device = [] {
-    ComPtr<ID3D11Device> created;
+core::ComPtr<ID3D11Device> shared_device() {
+  static const core::ComPtr<ID3D11Device> device = [] {
+    core::ComPtr<ID3D11Device> created;
     D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT, nullptr, 0,
                       D3D11_SDK_VERSION, created.put(), nullptr, nullptr);
     return created;
@@ -371,10 +371,10 @@ FakeCapture::FakeCapture() : device_(shared_device()) {
     if (!context_missing) device_->GetImmediateContext(out_context);
     return S_OK;
   };
-  platform_.create_direct3d_device = [this](IDXGIDevice* dxgi) -> core::Result<ComPtr<IInspectable>> {
+  platform_.create_direct3d_device = [this](IDXGIDevice* dxgi) -> core::Result<core::ComPtr<IInspectable>> {
     if (conversion_error) return *conversion_error;
-    if (conversion_missing) return ComPtr<IInspectable>();
-    return ComPtr<IInspectable>::adopt(static_cast<IDirect3DDevice*>(new FakeDevice(ComPtr<IDXGIDevice>::share(dxgi))));
+    if (conversion_missing) return core::ComPtr<IInspectable>();
+    return core::ComPtr<IInspectable>::adopt(static_cast<IDirect3DDevice*>(new FakeDevice(core::ComPtr<IDXGIDevice>::share(dxgi))));
   };
   platform_.monitors = [this] { return monitors; };
   platform_.cursor_position = [this](POINT* point) {
@@ -400,13 +400,13 @@ HRESULT FakeCapture::activation_factory(const wchar_t* class_name, REFIID iid, v
     return result->second;
   }
   if (factory_missing[name]) return S_OK;
-  ComPtr<IUnknown> created;
+  core::ComPtr<IUnknown> created;
   if (name == GRAPHICS_CAPTURE_SESSION_CLASS) {
-    created = ComPtr<IUnknown>::adopt(static_cast<IGraphicsCaptureSessionStatics*>(new FakeStatics(this)));
+    created = core::ComPtr<IUnknown>::adopt(static_cast<IGraphicsCaptureSessionStatics*>(new FakeStatics(this)));
   } else if (name == CAPTURE_FRAME_POOL_CLASS) {
-    created = ComPtr<IUnknown>::adopt(static_cast<IDirect3D11CaptureFramePoolStatics2*>(new FakePoolStatics(this)));
+    created = core::ComPtr<IUnknown>::adopt(static_cast<IDirect3D11CaptureFramePoolStatics2*>(new FakePoolStatics(this)));
   } else if (name == GRAPHICS_CAPTURE_ITEM_CLASS) {
-    created = ComPtr<IUnknown>::adopt(static_cast<IGraphicsCaptureItemInterop*>(new FakeInterop(this)));
+    created = core::ComPtr<IUnknown>::adopt(static_cast<IGraphicsCaptureItemInterop*>(new FakeInterop(this)));
   } else {
     return REGDB_E_CLASSNOTREG;
   }

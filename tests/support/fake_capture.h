@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "studio/capture_com_ptr.h"
+#include "core/com_ptr.h"
 #include "studio/capture_platform.h"
 
 namespace nesk::testing {
@@ -93,7 +93,7 @@ class FakeCapture {
  private:
   HRESULT activation_factory(const wchar_t* class_name, REFIID iid, void** factory);
 
-  studio::ComPtr<ID3D11Device> device_;
+  core::ComPtr<ID3D11Device> device_;
   studio::CapturePlatform platform_;
 };
 

@@ -11,10 +11,10 @@
 namespace nesk::ui::testing {
 
 Offscreen::Offscreen() {
-  core::Result<win32::ComPtr<ID2D1Factory>> factory = win32::create_direct2d_factory();
+  core::Result<core::ComPtr<ID2D1Factory>> factory = win32::create_direct2d_factory();
   if (!factory) return;
   factory_ = factory.value();
-  core::Result<win32::ComPtr<ID3D11Device>> device = win32::OffscreenTarget::create_device();
+  core::Result<core::ComPtr<ID3D11Device>> device = win32::OffscreenTarget::create_device();
   if (!device) {
     std::fprintf(stderr, "device: %s\n", device.error().full_text().c_str());
     return;

@@ -35,8 +35,8 @@ class Offscreen {
   core::Bitmap render(Kept& kept, const DisplayList& list, float scale);
 
  private:
-  win32::ComPtr<ID2D1Factory> factory_;
-  win32::ComPtr<ID3D11Device> device_;
+  core::ComPtr<ID2D1Factory> factory_;
+  core::ComPtr<ID3D11Device> device_;
   std::unique_ptr<win32::TextSystem> text_;
   std::unique_ptr<win32::Renderer> renderer_;
 };

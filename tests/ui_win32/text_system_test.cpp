@@ -8,15 +8,15 @@
 namespace nesk::ui::win32 {
 namespace {
 
-ComPtr<IDWriteFactory5> make_factory() {
-  ComPtr<IDWriteFactory5> factory;
+core::ComPtr<IDWriteFactory5> make_factory() {
+  core::ComPtr<IDWriteFactory5> factory;
   DWriteCreateFactory(DWRITE_FACTORY_TYPE_ISOLATED, __uuidof(IDWriteFactory5),
                       reinterpret_cast<IUnknown**>(factory.put()));
   return factory;
 }
 
 TEST(UiFonts, ManropeFamilyHoldsWeights400To600) {
-  ComPtr<IDWriteFactory5> factory = make_factory();
+  core::ComPtr<IDWriteFactory5> factory = make_factory();
   ASSERT_TRUE(factory);
   core::Result<UiFonts> fonts = UiFonts::load(factory.get());
   ASSERT_TRUE(fonts) << fonts.error().full_text();
@@ -25,11 +25,11 @@ TEST(UiFonts, ManropeFamilyHoldsWeights400To600) {
   BOOL exists = FALSE;
   ASSERT_HRESULT_SUCCEEDED(collection->FindFamilyName(L"Manrope", &index, &exists));
   ASSERT_TRUE(exists);
-  ComPtr<IDWriteFontFamily1> family;
+  core::ComPtr<IDWriteFontFamily1> family;
   ASSERT_HRESULT_SUCCEEDED(collection->GetFontFamily(index, family.put()));
   std::set<int> weights;
   for (UINT32 i = 0; i < family->GetFontCount(); ++i) {
-    ComPtr<IDWriteFont3> font;
+    core::ComPtr<IDWriteFont3> font;
     ASSERT_HRESULT_SUCCEEDED(family->GetFont(i, font.put()));
     weights.insert(font->GetWeight());
   }
@@ -49,11 +49,11 @@ class TextSystemTest : public ::testing::Test {
 
 // Manrope's own line spacing in font units: ascent, descent and line gap over the em.
 float manrope_line_spacing(float size) {
-  ComPtr<IDWriteFactory5> factory = make_factory();
+  core::ComPtr<IDWriteFactory5> factory = make_factory();
   core::Result<UiFonts> fonts = UiFonts::load(factory.get());
   if (!fonts) return 0;
-  ComPtr<IDWriteFontFamily1> family;
-  ComPtr<IDWriteFont> font;
+  core::ComPtr<IDWriteFontFamily1> family;
+  core::ComPtr<IDWriteFont> font;
   fonts.value().collection()->GetFontFamily(0, family.put());
   if (!family) return 0;
   family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STRETCH_NORMAL, DWRITE_FONT_STYLE_NORMAL,
@@ -97,7 +97,7 @@ TEST_F(TextSystemTest, NoWrapAndEllipsisMeasureOneLine) {
 }
 
 TEST_F(TextSystemTest, EllipsisCutsToTheBox) {
-  ComPtr<IDWriteTextLayout> layout = text_->layout("alpha beta gamma", font_, TextWrap::Ellipsis, 90);
+  core::ComPtr<IDWriteTextLayout> layout = text_->layout("alpha beta gamma", font_, TextWrap::Ellipsis, 90);
   ASSERT_TRUE(layout);
   DWRITE_TEXT_METRICS metrics{};
   ASSERT_HRESULT_SUCCEEDED(layout->GetMetrics(&metrics));
@@ -106,7 +106,7 @@ TEST_F(TextSystemTest, EllipsisCutsToTheBox) {
   EXPECT_EQ(metrics.lineCount, 1u);
 
   // Text that fits stays whole.
-  ComPtr<IDWriteTextLayout> whole = text_->layout("alpha", font_, TextWrap::Ellipsis, 90);
+  core::ComPtr<IDWriteTextLayout> whole = text_->layout("alpha", font_, TextWrap::Ellipsis, 90);
   ASSERT_TRUE(whole);
   ASSERT_HRESULT_SUCCEEDED(whole->GetMetrics(&metrics));
   EXPECT_NEAR(metrics.widthIncludingTrailingWhitespace,

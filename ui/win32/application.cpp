@@ -11,7 +11,7 @@ namespace nesk::ui::win32 {
 core::Result<std::unique_ptr<Application>> Application::create() {
   make_process_dpi_aware();
   std::unique_ptr<Application> app(new Application());
-  core::Result<ComPtr<ID2D1Factory>> factory = create_direct2d_factory();
+  core::Result<core::ComPtr<ID2D1Factory>> factory = create_direct2d_factory();
   if (!factory) return factory.error();
   app->factory_ = std::move(factory).value();
   core::Result<std::unique_ptr<TextSystem>> text = TextSystem::create();

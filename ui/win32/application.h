@@ -8,7 +8,7 @@
 #include "ui/foreground_executor.h"
 #include "ui/slot_map.h"
 #include "ui/view_registry.h"
-#include "ui/win32/com_ptr.h"
+#include "core/com_ptr.h"
 #include "ui/win32/renderer.h"
 #include "ui/win32/text_system.h"
 #include "ui/win32/timers.h"
@@ -55,7 +55,7 @@ class Application {
   Application() = default;
   void schedule_frames();
 
-  ComPtr<ID2D1Factory> factory_;
+  core::ComPtr<ID2D1Factory> factory_;
   std::unique_ptr<TextSystem> text_;
   std::unique_ptr<Renderer> renderer_;
   ViewRegistry views_;

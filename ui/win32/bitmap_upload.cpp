@@ -5,7 +5,7 @@
 
 namespace nesk::ui::win32 {
 
-ComPtr<ID2D1Bitmap> upload_bitmap(ID2D1RenderTarget* target, const core::Bitmap& pixels) {
+core::ComPtr<ID2D1Bitmap> upload_bitmap(ID2D1RenderTarget* target, const core::Bitmap& pixels) {
   if (pixels.width == 0 || pixels.height == 0 ||
       pixels.pixels.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4) {
     return nullptr;
@@ -23,7 +23,7 @@ ComPtr<ID2D1Bitmap> upload_bitmap(ID2D1RenderTarget* target, const core::Bitmap&
   }
   const D2D1_BITMAP_PROPERTIES properties =
       D2D1::BitmapProperties(D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED));
-  ComPtr<ID2D1Bitmap> bitmap;
+  core::ComPtr<ID2D1Bitmap> bitmap;
   if (FAILED(target->CreateBitmap(D2D1::SizeU(pixels.width, pixels.height), bgra.data(), pixels.width * 4,
                                   properties, bitmap.put()))) {
     return nullptr;

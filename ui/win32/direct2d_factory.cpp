@@ -4,8 +4,8 @@
 
 namespace nesk::ui::win32 {
 
-core::Result<ComPtr<ID2D1Factory>> create_direct2d_factory() {
-  ComPtr<ID2D1Factory> factory;
+core::Result<core::ComPtr<ID2D1Factory>> create_direct2d_factory() {
+  core::ComPtr<ID2D1Factory> factory;
   D2D1_FACTORY_OPTIONS options{D2D1_DEBUG_LEVEL_NONE};
   const HRESULT hr =
       D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), &options, factory.put_void());

@@ -7,7 +7,7 @@ namespace nesk::ui::win32 {
 ID2D1Bitmap* ImageStore::get(ID2D1RenderTarget* target, std::uint64_t id, const core::Bitmap& pixels) {
   if (auto found = textures_.find(id); found != textures_.end()) return found->second.get();
   if (released_.contains(id)) return nullptr;
-  ComPtr<ID2D1Bitmap> uploaded = upload_bitmap(target, pixels);
+  core::ComPtr<ID2D1Bitmap> uploaded = upload_bitmap(target, pixels);
   // A failed upload is tried again next frame: the target may be about to be made anew.
   if (!uploaded) return nullptr;
   return textures_.emplace(id, std::move(uploaded)).first->second.get();

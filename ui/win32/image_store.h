@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "core/document/geometry.h"
-#include "ui/win32/com_ptr.h"
+#include "core/com_ptr.h"
 
 namespace nesk::ui::win32 {
 
@@ -26,7 +26,7 @@ class ImageStore {
   std::size_t live_textures() const { return textures_.size(); }
 
  private:
-  std::unordered_map<std::uint64_t, ComPtr<ID2D1Bitmap>> textures_;
+  std::unordered_map<std::uint64_t, core::ComPtr<ID2D1Bitmap>> textures_;
   std::unordered_set<std::uint64_t> released_;
 };
 

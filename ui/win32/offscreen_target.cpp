@@ -6,8 +6,8 @@
 
 namespace nesk::ui::win32 {
 
-core::Result<ComPtr<ID3D11Device>> OffscreenTarget::create_device() {
-  ComPtr<ID3D11Device> device;
+core::Result<core::ComPtr<ID3D11Device>> OffscreenTarget::create_device() {
+  core::ComPtr<ID3D11Device> device;
   // Direct2D draws on Direct3D surfaces only of a device made with BGRA support.
   const HRESULT hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT,
                                        nullptr, 0, D3D11_SDK_VERSION, device.put(), nullptr, nullptr);
@@ -20,7 +20,7 @@ core::Result<OffscreenTarget> OffscreenTarget::create(ID2D1Factory* factory, ID3
   OffscreenTarget out;
   out.width_ = width;
   out.height_ = height;
-  out.device_ = ComPtr<ID3D11Device>::share(device);
+  out.device_ = core::ComPtr<ID3D11Device>::share(device);
   device->GetImmediateContext(out.context_.put());
 
   D3D11_TEXTURE2D_DESC desc{};
@@ -41,7 +41,7 @@ core::Result<OffscreenTarget> OffscreenTarget::create(ID2D1Factory* factory, ID3
   hr = out.device_->CreateTexture2D(&desc, nullptr, out.staging_.put());
   if (FAILED(hr)) return hresult_error("creating the staging texture", hr);
 
-  ComPtr<IDXGISurface> surface;
+  core::ComPtr<IDXGISurface> surface;
   hr = out.texture_.as(surface);
   if (FAILED(hr)) return hresult_error("taking the texture's surface", hr);
   const D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties(

@@ -7,7 +7,7 @@
 
 #include "core/document/geometry.h"
 #include "core/error.h"
-#include "ui/win32/com_ptr.h"
+#include "core/com_ptr.h"
 
 namespace nesk::ui::win32 {
 
@@ -17,7 +17,7 @@ class OffscreenTarget {
  public:
   // A Direct3D device that Direct2D can draw through. Making one is slow on some systems, so
   // callers that draw often keep one for all their targets.
-  static core::Result<ComPtr<ID3D11Device>> create_device();
+  static core::Result<core::ComPtr<ID3D11Device>> create_device();
 
   static core::Result<OffscreenTarget> create(ID2D1Factory* factory, ID3D11Device* device, std::uint32_t width,
                                               std::uint32_t height);
@@ -30,11 +30,11 @@ class OffscreenTarget {
  private:
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
-  ComPtr<ID3D11Device> device_;
-  ComPtr<ID3D11DeviceContext> context_;
-  ComPtr<ID3D11Texture2D> texture_;
-  ComPtr<ID3D11Texture2D> staging_;
-  ComPtr<ID2D1RenderTarget> target_;
+  core::ComPtr<ID3D11Device> device_;
+  core::ComPtr<ID3D11DeviceContext> context_;
+  core::ComPtr<ID3D11Texture2D> texture_;
+  core::ComPtr<ID3D11Texture2D> staging_;
+  core::ComPtr<ID2D1RenderTarget> target_;
 };
 
 }  // namespace nesk::ui::win32

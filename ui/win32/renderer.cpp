@@ -75,7 +75,7 @@ bool any_border(const Edges& w) { return w.top > 0 || w.right > 0 || w.bottom > 
 class Replay {
  public:
   Replay(ID2D1Factory* factory, ID2D1RenderTarget* target, float scale, ID2D1SolidColorBrush* brush,
-         TextSystem& text, ID2D1StrokeStyle* round_stroke, FrameCache<ComPtr<ID2D1PathGeometry>>& shapes,
+         TextSystem& text, ID2D1StrokeStyle* round_stroke, FrameCache<core::ComPtr<ID2D1PathGeometry>>& shapes,
          ShadowCache& shadow_masks, TargetBitmaps& bitmaps)
       : factory_(factory),
         target_(target),
@@ -134,10 +134,10 @@ class Replay {
                     shape.spread, color.r, color.g, color.b, color.a}) {
       key += std::to_string(v) + ' ';
     }
-    ComPtr<ID2D1Bitmap>* bitmap = bitmaps_.shadows.find(key);
+    core::ComPtr<ID2D1Bitmap>* bitmap = bitmaps_.shadows.find(key);
     if (bitmap == nullptr) {
       const std::shared_ptr<const ShadowMask> mask = shadow_masks_.get(shape);
-      ComPtr<ID2D1Bitmap> uploaded = upload_bitmap(target_, tint_shadow(*mask, color));
+      core::ComPtr<ID2D1Bitmap> uploaded = upload_bitmap(target_, tint_shadow(*mask, color));
       if (!uploaded) return;
       bitmap = &bitmaps_.shadows.put(key, std::move(uploaded));
     }
@@ -199,7 +199,7 @@ class Replay {
 
   void operator()(const TextCommand& c) {
     if (c.text.empty() || !set_color(c.color)) return;
-    ComPtr<IDWriteTextLayout> layout = text_.layout(c.text, c.font, c.wrap, c.bounds.width);
+    core::ComPtr<IDWriteTextLayout> layout = text_.layout(c.text, c.font, c.wrap, c.bounds.width);
     if (!layout) return;
     target_->DrawTextLayout(D2D1::Point2F(c.bounds.x, c.bounds.y), layout.get(), brush_,
                             D2D1_DRAW_TEXT_OPTIONS_NONE);
@@ -209,7 +209,7 @@ class Replay {
     const bool fill = c.fill && !c.fill->transparent();
     const bool stroke = c.stroke_width > 0 && !c.stroke.transparent();
     if (c.verbs.empty() || (!fill && !stroke)) return;
-    ComPtr<ID2D1PathGeometry> path = path_geometry(c.verbs);
+    core::ComPtr<ID2D1PathGeometry> path = path_geometry(c.verbs);
     if (!path) return;
     if (fill && set_color(*c.fill)) target_->FillGeometry(path.get(), brush_);
     if (stroke && set_color(c.stroke)) target_->DrawGeometry(path.get(), brush_, c.stroke_width, round_stroke_);
@@ -230,7 +230,7 @@ class Replay {
   // Layers are not there to clip to a rounded shape, so the shape is filled with the image as
   // its brush instead.
   void rounded_image(ID2D1Bitmap* bitmap, const Rect& device, const Rect& source, const Corners& radii, bool exact) {
-    ComPtr<ID2D1BitmapBrush> brush;
+    core::ComPtr<ID2D1BitmapBrush> brush;
     if (FAILED(target_->CreateBitmapBrush(bitmap, brush.put()))) return;
     brush->SetInterpolationMode(exact ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR
                                       : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
@@ -265,17 +265,17 @@ class Replay {
     if (border != nullptr) {
       for (float v : {border->top, border->right, border->bottom, border->left}) key += std::to_string(v) + ' ';
     }
-    if (ComPtr<ID2D1PathGeometry>* known = shapes_.find(key)) return known->get();
-    ComPtr<ID2D1PathGeometry> made = geometry(Rect{0, 0, size.width, size.height}, radii, border);
+    if (core::ComPtr<ID2D1PathGeometry>* known = shapes_.find(key)) return known->get();
+    core::ComPtr<ID2D1PathGeometry> made = geometry(Rect{0, 0, size.width, size.height}, radii, border);
     if (!made) return nullptr;
     return shapes_.put(std::move(key), std::move(made)).get();
   }
 
   // The rounded box, or with `border` the ring between it and its inner edge (alternate filling
   // leaves the inside out).
-  ComPtr<ID2D1PathGeometry> geometry(const Rect& bounds, const Corners& radii, const Edges* border) {
-    ComPtr<ID2D1PathGeometry> path;
-    ComPtr<ID2D1GeometrySink> sink;
+  core::ComPtr<ID2D1PathGeometry> geometry(const Rect& bounds, const Corners& radii, const Edges* border) {
+    core::ComPtr<ID2D1PathGeometry> path;
+    core::ComPtr<ID2D1GeometrySink> sink;
     if (FAILED(factory_->CreatePathGeometry(path.put())) || FAILED(path->Open(sink.put()))) return nullptr;
     sink->SetFillMode(D2D1_FILL_MODE_ALTERNATE);
     add_rounded_rect(sink.get(), bounds, outer_radii(radii));
@@ -287,9 +287,9 @@ class Replay {
     return path;
   }
 
-  ComPtr<ID2D1PathGeometry> path_geometry(const std::vector<PathVerb>& verbs) {
-    ComPtr<ID2D1PathGeometry> path;
-    ComPtr<ID2D1GeometrySink> sink;
+  core::ComPtr<ID2D1PathGeometry> path_geometry(const std::vector<PathVerb>& verbs) {
+    core::ComPtr<ID2D1PathGeometry> path;
+    core::ComPtr<ID2D1GeometrySink> sink;
     if (FAILED(factory_->CreatePathGeometry(path.put())) || FAILED(path->Open(sink.put()))) return nullptr;
     sink->SetFillMode(D2D1_FILL_MODE_WINDING);
     bool open = false;
@@ -326,7 +326,7 @@ class Replay {
   ID2D1SolidColorBrush* brush_;
   TextSystem& text_;
   ID2D1StrokeStyle* round_stroke_;
-  FrameCache<ComPtr<ID2D1PathGeometry>>& shapes_;
+  FrameCache<core::ComPtr<ID2D1PathGeometry>>& shapes_;
   ShadowCache& shadow_masks_;
   TargetBitmaps& bitmaps_;
   std::vector<float> opacity_;
@@ -335,7 +335,7 @@ class Replay {
 
 }  // namespace
 
-Renderer::Renderer(ComPtr<ID2D1Factory> factory, TextSystem& text) : factory_(std::move(factory)), text_(text) {
+Renderer::Renderer(core::ComPtr<ID2D1Factory> factory, TextSystem& text) : factory_(std::move(factory)), text_(text) {
   const D2D1_STROKE_STYLE_PROPERTIES round = D2D1::StrokeStyleProperties(
       D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND, D2D1_LINE_JOIN_ROUND);
   // Without the style strokes fall back to flat caps and mitre joins.
@@ -344,7 +344,7 @@ Renderer::Renderer(ComPtr<ID2D1Factory> factory, TextSystem& text) : factory_(st
 
 core::Status Renderer::render(ID2D1RenderTarget* target, TargetBitmaps& bitmaps, const DisplayList& list, float scale,
                               Rgba clear) {
-  ComPtr<ID2D1SolidColorBrush> brush;
+  core::ComPtr<ID2D1SolidColorBrush> brush;
   HRESULT hr = target->CreateSolidColorBrush(D2D1::ColorF(0, 0, 0, 1), brush.put());
   if (FAILED(hr)) return hresult_error("creating a brush", hr);
   target->BeginDraw();

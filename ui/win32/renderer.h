@@ -6,7 +6,7 @@
 #include "ui/color.h"
 #include "ui/display_list.h"
 #include "ui/shadow_cache.h"
-#include "ui/win32/com_ptr.h"
+#include "core/com_ptr.h"
 #include "ui/win32/frame_cache.h"
 #include "ui/win32/target_bitmaps.h"
 #include "ui/win32/text_system.h"
@@ -19,7 +19,7 @@ namespace nesk::ui::win32 {
 // differs only where its own contents overlap.
 class Renderer {
  public:
-  Renderer(ComPtr<ID2D1Factory> factory, TextSystem& text);
+  Renderer(core::ComPtr<ID2D1Factory> factory, TextSystem& text);
 
   // One frame: clears the target to `clear`, then draws the list in logical pixels, `scale`
   // device pixels each. `bitmaps` are the ones this target was given before: they must be
@@ -28,11 +28,11 @@ class Renderer {
                       Rgba clear);
 
  private:
-  ComPtr<ID2D1Factory> factory_;
+  core::ComPtr<ID2D1Factory> factory_;
   TextSystem& text_;
-  ComPtr<ID2D1StrokeStyle> round_stroke_;
+  core::ComPtr<ID2D1StrokeStyle> round_stroke_;
   // Geometries hold no device resources, so any target may use them.
-  FrameCache<ComPtr<ID2D1PathGeometry>> shapes_;
+  FrameCache<core::ComPtr<ID2D1PathGeometry>> shapes_;
   // Masks are plain pixels, blurred once for every target.
   ShadowCache shadow_masks_;
 };

@@ -2,7 +2,7 @@
 
 #include <d2d1.h>
 
-#include "ui/win32/com_ptr.h"
+#include "core/com_ptr.h"
 #include "ui/win32/frame_cache.h"
 #include "ui/win32/image_store.h"
 
@@ -12,7 +12,7 @@ namespace nesk::ui::win32 {
 // whoever owns a target keeps one of these beside it and drops both together.
 struct TargetBitmaps {
   // Tinted shadows by shape and colour, kept while frames keep drawing them.
-  FrameCache<ComPtr<ID2D1Bitmap>> shadows;
+  FrameCache<core::ComPtr<ID2D1Bitmap>> shadows;
   ImageStore images;
 };
 

@@ -43,7 +43,7 @@ core::Result<std::unique_ptr<TextSystem>> TextSystem::create() {
 }
 
 bool TextSystem::system_has(const std::wstring& family) {
-  ComPtr<IDWriteFontCollection1> system;
+  core::ComPtr<IDWriteFontCollection1> system;
   if (FAILED(factory_->GetSystemFontCollection(FALSE, system.put(), FALSE))) return false;
   UINT32 index = 0;
   BOOL exists = FALSE;
@@ -61,7 +61,7 @@ IDWriteTextFormat* TextSystem::format(const Font& font) {
     collection = fonts_.collection();
     family = L"Manrope";
   }
-  ComPtr<IDWriteTextFormat> created;
+  core::ComPtr<IDWriteTextFormat> created;
   const HRESULT hr = factory_->CreateTextFormat(family.c_str(), collection,
                                                 static_cast<DWRITE_FONT_WEIGHT>(font.weight), DWRITE_FONT_STYLE_NORMAL,
                                                 DWRITE_FONT_STRETCH_NORMAL, font.size, L"en-us", created.put());
@@ -69,10 +69,10 @@ IDWriteTextFormat* TextSystem::format(const Font& font) {
   return formats_.emplace(key, std::move(created)).first->second.get();
 }
 
-ComPtr<IDWriteTextLayout> TextSystem::line_layout(const std::wstring& text, const Font& font, bool wrap, float width) {
+core::ComPtr<IDWriteTextLayout> TextSystem::line_layout(const std::wstring& text, const Font& font, bool wrap, float width) {
   IDWriteTextFormat* text_format = format(font);
   if (text_format == nullptr) return nullptr;
-  ComPtr<IDWriteTextLayout> layout;
+  core::ComPtr<IDWriteTextLayout> layout;
   if (FAILED(factory_->CreateTextLayout(text.data(), static_cast<UINT32>(text.size()), text_format, width, kUnbounded,
                                         layout.put()))) {
     return nullptr;
@@ -83,7 +83,7 @@ ComPtr<IDWriteTextLayout> TextSystem::line_layout(const std::wstring& text, cons
 }
 
 float TextSystem::line_width(const std::wstring& text, const Font& font) {
-  ComPtr<IDWriteTextLayout> layout = line_layout(text, font, false, kUnbounded);
+  core::ComPtr<IDWriteTextLayout> layout = line_layout(text, font, false, kUnbounded);
   DWRITE_TEXT_METRICS metrics{};
   if (!layout || FAILED(layout->GetMetrics(&metrics))) return 0;
   return metrics.widthIncludingTrailingWhitespace;
@@ -95,7 +95,7 @@ Size TextSystem::measure(std::string_view text, const Font& font, TextWrap wrap,
   std::string key = cache_key(text, font, wraps ? TextWrap::Wrap : TextWrap::NoWrap,
                               wraps ? max_width : std::nullopt);
   if (const Size* known = measured_.find(key)) return *known;
-  ComPtr<IDWriteTextLayout> layout =
+  core::ComPtr<IDWriteTextLayout> layout =
       line_layout(core::to_wide(text), font, wraps, wraps ? std::max(*max_width, 0.0f) : kUnbounded);
   DWRITE_TEXT_METRICS metrics{};
   if (!layout || FAILED(layout->GetMetrics(&metrics))) return {};
@@ -104,10 +104,10 @@ Size TextSystem::measure(std::string_view text, const Font& font, TextWrap wrap,
                        {wraps ? metrics.width : metrics.widthIncludingTrailingWhitespace, metrics.height});
 }
 
-ComPtr<IDWriteTextLayout> TextSystem::layout(std::string_view text, const Font& font, TextWrap wrap, float width) {
+core::ComPtr<IDWriteTextLayout> TextSystem::layout(std::string_view text, const Font& font, TextWrap wrap, float width) {
   std::string key = cache_key(text, font, wrap, width);
-  if (const ComPtr<IDWriteTextLayout>* known = layouts_.find(key)) return *known;
-  ComPtr<IDWriteTextLayout> made = make_layout(text, font, wrap, width);
+  if (const core::ComPtr<IDWriteTextLayout>* known = layouts_.find(key)) return *known;
+  core::ComPtr<IDWriteTextLayout> made = make_layout(text, font, wrap, width);
   if (made) layouts_.put(std::move(key), made);
   return made;
 }
@@ -117,7 +117,7 @@ void TextSystem::end_frame() {
   layouts_.end_frame();
 }
 
-ComPtr<IDWriteTextLayout> TextSystem::make_layout(std::string_view text, const Font& font, TextWrap wrap,
+core::ComPtr<IDWriteTextLayout> TextSystem::make_layout(std::string_view text, const Font& font, TextWrap wrap,
                                                   float width) {
   std::wstring wide = core::to_wide(text);
   if (wrap == TextWrap::Wrap) return line_layout(wide, font, true, width + kWidthSlack);

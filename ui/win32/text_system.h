@@ -10,7 +10,7 @@
 
 #include "core/error.h"
 #include "ui/text_measurer.h"
-#include "ui/win32/com_ptr.h"
+#include "core/com_ptr.h"
 #include "ui/win32/frame_cache.h"
 #include "ui/win32/ui_fonts.h"
 
@@ -27,7 +27,7 @@ class TextSystem : public TextMeasurer {
 
   // The text as drawn in a box `width` wide: wrapped at it, or one line, cut with "…" where
   // Ellipsis text does not fit. Null when DirectWrite fails.
-  ComPtr<IDWriteTextLayout> layout(std::string_view text, const Font& font, TextWrap wrap, float width);
+  core::ComPtr<IDWriteTextLayout> layout(std::string_view text, const Font& font, TextWrap wrap, float width);
 
   IDWriteFactory5* factory() const { return factory_.get(); }
 
@@ -38,16 +38,16 @@ class TextSystem : public TextMeasurer {
   TextSystem() = default;
   IDWriteTextFormat* format(const Font& font);
   bool system_has(const std::wstring& family);
-  ComPtr<IDWriteTextLayout> make_layout(std::string_view text, const Font& font, TextWrap wrap, float width);
-  ComPtr<IDWriteTextLayout> line_layout(const std::wstring& text, const Font& font, bool wrap, float width);
+  core::ComPtr<IDWriteTextLayout> make_layout(std::string_view text, const Font& font, TextWrap wrap, float width);
+  core::ComPtr<IDWriteTextLayout> line_layout(const std::wstring& text, const Font& font, bool wrap, float width);
   float line_width(const std::wstring& text, const Font& font);
 
-  ComPtr<IDWriteFactory5> factory_;
+  core::ComPtr<IDWriteFactory5> factory_;
   UiFonts fonts_;
-  std::map<std::tuple<std::string, float, int>, ComPtr<IDWriteTextFormat>> formats_;
+  std::map<std::tuple<std::string, float, int>, core::ComPtr<IDWriteTextFormat>> formats_;
   // DirectWrite lays text out anew for each layout object, which costs far more than a lookup.
   FrameCache<Size> measured_;
-  FrameCache<ComPtr<IDWriteTextLayout>> layouts_;
+  FrameCache<core::ComPtr<IDWriteTextLayout>> layouts_;
 };
 
 }  // namespace nesk::ui::win32

@@ -24,7 +24,7 @@ std::span<const std::uint8_t> resource_bytes(const wchar_t* name) {
 
 core::Result<UiFonts> UiFonts::load(IDWriteFactory5* factory) {
   UiFonts fonts;
-  fonts.factory_ = ComPtr<IDWriteFactory5>::share(factory);
+  fonts.factory_ = core::ComPtr<IDWriteFactory5>::share(factory);
 
   HRESULT hr = factory->CreateInMemoryFontFileLoader(fonts.loader_.put());
   if (FAILED(hr)) return hresult_error("creating the in-memory font loader", hr);
@@ -34,13 +34,13 @@ core::Result<UiFonts> UiFonts::load(IDWriteFactory5* factory) {
     return hresult_error("registering the in-memory font loader", hr);
   }
 
-  ComPtr<IDWriteFontSetBuilder1> builder;
+  core::ComPtr<IDWriteFontSetBuilder1> builder;
   hr = factory->CreateFontSetBuilder(builder.put());
   if (FAILED(hr)) return hresult_error("creating a font set builder", hr);
   for (const wchar_t* name : {L"NESK_UI_FONT_400", L"NESK_UI_FONT_500", L"NESK_UI_FONT_600"}) {
     const std::span<const std::uint8_t> bytes = resource_bytes(name);
     if (bytes.empty()) return core::Error{"the program lacks its interface font resources", {}};
-    ComPtr<IDWriteFontFile> file;
+    core::ComPtr<IDWriteFontFile> file;
     // No owner object: the bytes live as long as the program image.
     hr = fonts.loader_->CreateInMemoryFontFileReference(factory, bytes.data(), static_cast<UINT32>(bytes.size()),
                                                         nullptr, file.put());
@@ -48,7 +48,7 @@ core::Result<UiFonts> UiFonts::load(IDWriteFactory5* factory) {
     hr = builder->AddFontFile(file.get());
     if (FAILED(hr)) return hresult_error("adding an interface font to its set", hr);
   }
-  ComPtr<IDWriteFontSet> set;
+  core::ComPtr<IDWriteFontSet> set;
   hr = builder->CreateFontSet(set.put());
   if (FAILED(hr)) return hresult_error("creating the interface font set", hr);
   hr = factory->CreateFontCollectionFromFontSet(set.get(), fonts.collection_.put());

@@ -3,7 +3,7 @@
 #include <dwrite_3.h>
 
 #include "core/error.h"
-#include "ui/win32/com_ptr.h"
+#include "core/com_ptr.h"
 
 namespace nesk::ui::win32 {
 
@@ -24,9 +24,9 @@ class UiFonts {
  private:
   void unregister();
 
-  ComPtr<IDWriteFactory5> factory_;
-  ComPtr<IDWriteInMemoryFontFileLoader> loader_;
-  ComPtr<IDWriteFontCollection1> collection_;
+  core::ComPtr<IDWriteFactory5> factory_;
+  core::ComPtr<IDWriteInMemoryFontFileLoader> loader_;
+  core::ComPtr<IDWriteFontCollection1> collection_;
 };
 
 }  // namespace nesk::ui::win32

@@ -12,7 +12,7 @@
 #include "core/error.h"
 #include "ui/window_core.h"
 #include "ui/window_lifecycle.h"
-#include "ui/win32/com_ptr.h"
+#include "core/com_ptr.h"
 #include "ui/win32/renderer.h"
 #include "ui/win32/text_system.h"
 #include "ui/win32/window_options.h"
@@ -85,7 +85,7 @@ class Window {
   WindowLifecycle lifecycle_;
   std::optional<WindowCore> core_;
   std::vector<ViewId> watch_later_;
-  ComPtr<ID2D1HwndRenderTarget> target_;
+  core::ComPtr<ID2D1HwndRenderTarget> target_;
   TargetBitmaps bitmaps_;  // dropped with the target
   std::uint64_t frames_drawn_ = 0;
   int failed_draws_ = 0;

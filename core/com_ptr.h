@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace nesk::studio {
+namespace nesk::core {
 
 // Owns one COM reference; released when the pointer is reset, reassigned or destroyed.
 template <class T>
@@ -62,4 +62,4 @@ class ComPtr {
   T* ptr_ = nullptr;
 };
 
-}  // namespace nesk::studio
+}  // namespace nesk::core
