@@ -2,25 +2,13 @@
 
 #include <optional>
 
-#include <windows.h>
+#include "core/resource.h"
 
 namespace nesk::core {
 namespace {
 
-std::span<const std::uint8_t> font_resource() {
-  const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC resource = FindResourceW(module, L"NESK_FONT", RT_RCDATA);
-  if (resource == nullptr) return {};
-  const HGLOBAL loaded = LoadResource(module, resource);
-  if (loaded == nullptr) return {};
-  const void* bytes = LockResource(loaded);
-  if (bytes == nullptr) return {};
-  // Resource memory belongs to the mapped program image and stays valid for the whole process.
-  return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, resource)};
-}
-
 std::optional<Font> load_font() {
-  Result<Font> font = Font::parse(font_resource());
+  Result<Font> font = Font::parse(program_resource(L"NESK_FONT"));
   if (!font) return std::nullopt;
   return std::move(font).value();
 }

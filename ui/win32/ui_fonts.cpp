@@ -3,24 +3,10 @@
 #include <span>
 #include <utility>
 
+#include "core/resource.h"
 #include "ui/win32/hresult.h"
 
 namespace nesk::ui::win32 {
-namespace {
-
-std::span<const std::uint8_t> resource_bytes(const wchar_t* name) {
-  const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC resource = FindResourceW(module, name, RT_RCDATA);
-  if (resource == nullptr) return {};
-  const HGLOBAL loaded = LoadResource(module, resource);
-  if (loaded == nullptr) return {};
-  const void* bytes = LockResource(loaded);
-  if (bytes == nullptr) return {};
-  // Resource memory belongs to the mapped program image, so the font files may point into it.
-  return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, resource)};
-}
-
-}  // namespace
 
 core::Result<UiFonts> UiFonts::load(IDWriteFactory5* factory) {
   UiFonts fonts;
@@ -38,7 +24,7 @@ core::Result<UiFonts> UiFonts::load(IDWriteFactory5* factory) {
   hr = factory->CreateFontSetBuilder(builder.put());
   if (FAILED(hr)) return hresult_error("creating a font set builder", hr);
   for (const wchar_t* name : {L"NESK_UI_FONT_400", L"NESK_UI_FONT_500", L"NESK_UI_FONT_600"}) {
-    const std::span<const std::uint8_t> bytes = resource_bytes(name);
+    const std::span<const std::uint8_t> bytes = core::program_resource(name);
     if (bytes.empty()) return core::Error{"the program lacks its interface font resources", {}};
     core::ComPtr<IDWriteFontFile> file;
     // No owner object: the bytes live as long as the program image.
