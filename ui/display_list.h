@@ -10,6 +10,7 @@
 #include "core/document/geometry.h"
 #include "ui/color.h"
 #include "ui/geometry.h"
+#include "ui/glass.h"
 #include "ui/style.h"
 
 namespace nesk::ui {
@@ -83,8 +84,31 @@ struct ImageCommand {
   Corners radii;
 };
 
+// What lies under a glass: a picture in device pixels whose top left sits at (x, y) in the
+// window's device pixels. The revision names the picture's content: its owner takes a new one
+// whenever the pixels change, and no two backdrops share one (new_image_id() gives such
+// numbers), since glass already made for a revision is drawn again without a look at the pixels.
+struct GlassBackdrop {
+  std::shared_ptr<const core::Bitmap> pixels;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint64_t revision = 0;
+};
+
+// Frosted glass over `bounds`: the backdrop blurred and tinted as `params` say, its corners
+// rounded by `corner_radius` (no more than half the short side). Lengths in logical pixels. The
+// backdrop comes first: in any other order GCC 12 warns of uninitialised members when other
+// commands are moved into the list.
+struct GlassCommand {
+  GlassBackdrop backdrop;
+  Rect bounds;
+  float corner_radius = 0;
+  GlassParams params;
+};
+
 using DrawCommand = std::variant<QuadCommand, ShadowCommand, FillRectCommand, PushClipCommand, PopClipCommand,
-                                 PushOpacityCommand, PopOpacityCommand, TextCommand, PathCommand, ImageCommand>;
+                                 PushOpacityCommand, PopOpacityCommand, TextCommand, PathCommand, ImageCommand,
+                                 GlassCommand>;
 
 // What a frame draws, in drawing order. Renderers replay it and know nothing of elements.
 using DisplayList = std::vector<DrawCommand>;

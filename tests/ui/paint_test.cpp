@@ -11,10 +11,10 @@ namespace {
 using testing::render;
 
 // The kinds of commands in order, as one letter each: Q quad, S shadow, F fill, C/c clip push
-// and pop, O/o opacity push and pop, T text, P path.
+// and pop, O/o opacity push and pop, T text, P path, I image, G glass.
 std::string kinds(const DisplayList& list) {
   std::string out;
-  for (const DrawCommand& c : list) out += "QSFCcOoTP"[c.index()];
+  for (const DrawCommand& c : list) out += "QSFCcOoTPIG"[c.index()];
   return out;
 }
 

@@ -5,6 +5,9 @@
 #include "offscreen.h"
 #include "ui/element.h"
 #include "ui/frame.h"
+#include "ui/glass.h"
+#include "ui/glass_backdrop.h"
+#include "ui/glass_paint.h"
 #include "ui/image_fit.h"
 #include "ui/pixel_image.h"
 #include "ui/svg_icon.h"
@@ -239,6 +242,104 @@ TEST_F(RendererTest, RoundedImageShowsTheBackgroundInItsCorners) {
   EXPECT_PIXEL(bitmap, 30, 30, 1, kBlue);
   EXPECT_PIXEL(bitmap, 10.5f, 30, 1, kBlue);  // the straight edges are not cut
   EXPECT_PIXEL(bitmap, 30, 49.5f, 1, kBlue);
+}
+
+// Opaque squares of four device pixels, red and blue: sharp edges the blur must soften.
+std::shared_ptr<const core::Bitmap> checkerboard(std::uint32_t width, std::uint32_t height) {
+  auto bitmap = std::make_shared<core::Bitmap>();
+  bitmap->width = width;
+  bitmap->height = height;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const bool red = (x / 4 + y / 4) % 2 == 0;
+      bitmap->pixels.insert(bitmap->pixels.end(), {static_cast<std::uint8_t>(red ? 220 : 20), 40,
+                                                   static_cast<std::uint8_t>(red ? 30 : 230), 255});
+    }
+  }
+  return bitmap;
+}
+
+Pixel bitmap_pixel(const core::Bitmap& bitmap, std::uint32_t x, std::uint32_t y) {
+  const std::uint8_t* p = &bitmap.pixels[(std::size_t{y} * bitmap.width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+class Glass : public RendererTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(Glass, BlursWhatLiesBeneathAndShowsItInTheCorners) {
+  const float scale = GetParam();
+  const Size logical{100, 80};
+  const auto width = static_cast<std::uint32_t>(std::lround(logical.width * scale));
+  const auto height = static_cast<std::uint32_t>(std::lround(logical.height * scale));
+  const std::shared_ptr<const core::Bitmap> under = checkerboard(width, height);
+  const GlassParams params{Rgba{1, 1, 1, 0.3f}, 8, {}};
+  const Rect box{15, 12, 60, 44};
+  const float radius = 10;
+
+  const Rect everywhere = pixel_exact_rect({0, 0}, {static_cast<float>(width), static_cast<float>(height)}, scale);
+  DisplayList list{ImageCommand{new_image_id(), under, everywhere, {}, {}}};
+  paint_glass(box, radius, params, {under, 0, 0, new_image_id()}, list);
+  const core::Bitmap bitmap = offscreen_.render(list, logical, scale);
+  ASSERT_EQ(bitmap.width, width);
+  save_png(bitmap, scale == 1 ? "ui_glass_1.png" : "ui_glass_125.png");
+
+  // The glass as made straight from the picture, over the rectangle its bounds round to.
+  const core::IntRect rect{static_cast<std::int32_t>(std::lround(box.x * scale)),
+                           static_cast<std::int32_t>(std::lround(box.y * scale)),
+                           static_cast<std::uint32_t>(std::lround(box.right() * scale) - std::lround(box.x * scale)),
+                           static_cast<std::uint32_t>(std::lround(box.bottom() * scale) - std::lround(box.y * scale))};
+  const GlassLook look = glass_look(params, radius, scale);
+  const std::uint32_t margin = glass_margin(look);
+  const core::Bitmap expected =
+      make_glass(cut_backdrop(*under, core::inflate_rect(rect, static_cast<std::int32_t>(margin))), margin, look);
+  ASSERT_EQ(expected.width, rect.width);
+  ASSERT_EQ(expected.height, rect.height);
+
+  // Away from the anti-aliased corners the glass is opaque and drawn 1:1.
+  const auto corner = static_cast<std::uint32_t>(std::ceil(radius * scale)) + 1;
+  int wrong = 0;
+  for (std::uint32_t y = 0; y < rect.height; ++y) {
+    for (std::uint32_t x = 0; x < rect.width; ++x) {
+      const bool near_x = x < corner || x >= rect.width - corner;
+      const bool near_y = y < corner || y >= rect.height - corner;
+      if (near_x && near_y) continue;
+      const Pixel want = bitmap_pixel(expected, x, y);
+      const Pixel got = pixel_at(bitmap, rect.x + static_cast<int>(x), rect.y + static_cast<int>(y));
+      if (!close_to(got, want) && ++wrong <= 5) {
+        ADD_FAILURE() << "glass pixel (" << x << ", " << y << ") scale " << scale << ": " << describe(got)
+                      << ", expected " << describe(want);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+
+  // The outermost corner pixels are cut away: the checkerboard shows through.
+  const int last_x = rect.x + static_cast<int>(rect.width) - 1;
+  const int last_y = rect.y + static_cast<int>(rect.height) - 1;
+  for (const auto& [x, y] : {std::pair{rect.x, rect.y}, std::pair{last_x, rect.y}, std::pair{rect.x, last_y},
+                             std::pair{last_x, last_y}}) {
+    const Pixel want = bitmap_pixel(*under, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    EXPECT_TRUE(close_to(pixel_at(bitmap, x, y), want)) << "corner (" << x << ", " << y << ") scale " << scale;
+  }
+  // And outside the glass nothing changed.
+  EXPECT_EQ(pixel_at(bitmap, rect.x - 1, rect.y + 20), bitmap_pixel(*under, rect.x - 1, rect.y + 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Glass, ::testing::Values(1.0f, 1.25f));
+
+TEST_F(RendererTest, StillGlassIsMadeAndUploadedOnce) {
+  std::unique_ptr<Offscreen::Kept> kept = offscreen_.keep_target({40, 30}, 1);
+  ASSERT_NE(kept, nullptr);
+  DisplayList list;
+  paint_glass({5, 5, 20, 15}, 4, GlassParams{Rgba{0, 0, 0, 0.5f}, 6, {}}, {checkerboard(40, 30), 0, 0, new_image_id()},
+              list);
+  const core::Bitmap first = offscreen_.render(*kept, list, 1);
+  EXPECT_EQ(kept->bitmaps.glass.size(), 1u);
+  EXPECT_EQ(offscreen_.render(*kept, list, 1), first);
+  EXPECT_EQ(kept->bitmaps.glass.size(), 1u);
+  // Frames without the glass let its bitmap go.
+  for (int i = 0; i < 5; ++i) offscreen_.render(*kept, {}, 1);
+  EXPECT_EQ(kept->bitmaps.glass.size(), 0u);
 }
 
 TEST_F(RendererTest, IconStrokesInTheTint) {

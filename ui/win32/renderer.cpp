@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/glass_backdrop.h"
 #include "ui/win32/bitmap_upload.h"
 #include "ui/win32/hresult.h"
 
@@ -76,7 +77,7 @@ class Replay {
  public:
   Replay(ID2D1Factory* factory, ID2D1RenderTarget* target, float scale, ID2D1SolidColorBrush* brush,
          TextSystem& text, ID2D1StrokeStyle* round_stroke, FrameCache<core::ComPtr<ID2D1PathGeometry>>& shapes,
-         ShadowCache& shadow_masks, TargetBitmaps& bitmaps)
+         ShadowCache& shadow_masks, GlassCache& glass, TargetBitmaps& bitmaps)
       : factory_(factory),
         target_(target),
         scale_(scale),
@@ -85,6 +86,7 @@ class Replay {
         round_stroke_(round_stroke),
         shapes_(shapes),
         shadow_masks_(shadow_masks),
+        glass_(glass),
         bitmaps_(bitmaps) {}
 
   ~Replay() {
@@ -173,6 +175,39 @@ class Replay {
     } else {
       rounded_image(bitmap, device, source, c.radii, exact);
     }
+    target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
+  }
+
+  // Glass is blurred on the CPU for the same reason as shadows, over the device rectangle its
+  // bounds round to, and drawn there 1:1. Its rounded corners are in its alpha: what was drawn
+  // under it shows through them.
+  void operator()(const GlassCommand& c) {
+    const GlassBackdrop& under = c.backdrop;
+    if (!under.pixels || !(opacity() > 0)) return;
+    const long left = std::lround(c.bounds.x * scale_);
+    const long top = std::lround(c.bounds.y * scale_);
+    const long right = std::lround(c.bounds.right() * scale_);
+    const long bottom = std::lround(c.bounds.bottom() * scale_);
+    if (right <= left || bottom <= top) return;
+    const core::IntRect rect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                             static_cast<std::uint32_t>(right - left), static_cast<std::uint32_t>(bottom - top)};
+    const GlassKey key{under.revision, rect, glass_look(c.params, c.corner_radius, scale_)};
+    const std::shared_ptr<const PixelImage> glass = glass_.get(key, [&under](const core::IntRect& area) {
+      return cut_backdrop(*under.pixels, {area.x - under.x, area.y - under.y, area.width, area.height});
+    });
+    if (glass->pixels.width == 0 || glass->pixels.height == 0) return;
+    const std::string id = std::to_string(glass->id);
+    core::ComPtr<ID2D1Bitmap>* bitmap = bitmaps_.glass.find(id);
+    if (bitmap == nullptr) {
+      core::ComPtr<ID2D1Bitmap> uploaded = upload_bitmap(target_, glass->pixels);
+      if (!uploaded) return;
+      bitmap = &bitmaps_.glass.put(id, std::move(uploaded));
+    }
+    target_->SetTransform(D2D1::Matrix3x2F::Identity());
+    target_->DrawBitmap(bitmap->get(),
+                        D2D1::RectF(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                                    static_cast<float>(bottom)),
+                        opacity(), D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
     target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
   }
 
@@ -328,6 +363,7 @@ class Replay {
   ID2D1StrokeStyle* round_stroke_;
   FrameCache<core::ComPtr<ID2D1PathGeometry>>& shapes_;
   ShadowCache& shadow_masks_;
+  GlassCache& glass_;
   TargetBitmaps& bitmaps_;
   std::vector<float> opacity_;
   int clips_ = 0;
@@ -355,13 +391,14 @@ core::Status Renderer::render(ID2D1RenderTarget* target, TargetBitmaps& bitmaps,
   target->Clear(D2D1::ColorF(clear.r, clear.g, clear.b, clear.a));
   {
     Replay replay(factory_.get(), target, scale, brush.get(), text_, round_stroke_.get(), shapes_, shadow_masks_,
-                  bitmaps);
+                  glass_, bitmaps);
     for (const DrawCommand& command : list) std::visit(replay, command);
   }
   hr = target->EndDraw();
   text_.end_frame();
   shapes_.end_frame();
   bitmaps.shadows.end_frame();
+  bitmaps.glass.end_frame();
   if (FAILED(hr)) return hresult_error("drawing a frame", hr);
   return {};
 }

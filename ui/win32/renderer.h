@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "ui/color.h"
 #include "ui/display_list.h"
+#include "ui/glass_cache.h"
 #include "ui/shadow_cache.h"
 #include "core/com_ptr.h"
 #include "ui/win32/frame_cache.h"
@@ -35,6 +36,8 @@ class Renderer {
   FrameCache<core::ComPtr<ID2D1PathGeometry>> shapes_;
   // Masks are plain pixels, blurred once for every target.
   ShadowCache shadow_masks_;
+  // Glass is plain pixels as well, made once for every target.
+  GlassCache glass_;
 };
 
 }  // namespace nesk::ui::win32

@@ -14,6 +14,9 @@ struct TargetBitmaps {
   // Tinted shadows by shape and colour, kept while frames keep drawing them.
   FrameCache<core::ComPtr<ID2D1Bitmap>> shadows;
   ImageStore images;
+  // Glass by the id of its pixels, kept while frames keep drawing it: a moved glass or a new
+  // backdrop makes new pixels, and the old ones are not drawn again.
+  FrameCache<core::ComPtr<ID2D1Bitmap>> glass;
 };
 
 }  // namespace nesk::ui::win32
