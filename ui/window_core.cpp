@@ -47,6 +47,10 @@ void WindowCore::key_down(std::uint32_t virtual_key, Modifiers modifiers, bool r
   with_frame([&](Frame& f) { dispatcher_.key_down(f, virtual_key, modifiers, repeat); });
 }
 
+void WindowCore::character(wchar_t unit) {
+  with_frame([&](Frame& f) { dispatcher_.character(f, unit); });
+}
+
 void WindowCore::key_up(std::uint32_t virtual_key, Modifiers modifiers) {
   with_frame([&](Frame& f) { dispatcher_.key_up(f, virtual_key, modifiers); });
 }

@@ -45,6 +45,7 @@ class WindowCore {
   void wheel(Point position, float delta);
   void key_down(std::uint32_t virtual_key, Modifiers modifiers, bool repeat);
   void key_up(std::uint32_t virtual_key, Modifiers modifiers);
+  void character(wchar_t unit);
   void focus(FocusKey key);
   const InteractionState& interaction() const { return dispatcher_.state(); }
   Cursor cursor() const;

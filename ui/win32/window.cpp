@@ -288,6 +288,10 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       // System keys go on to the system, so that Alt+F4 and the window menu still work.
       if (message == WM_KEYDOWN) return 0;
       break;
+    case WM_CHAR:
+      // UTF-16 units one at a time: the two halves of a surrogate pair are two messages.
+      if (core_) core_->character(static_cast<wchar_t>(wparam));
+      return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
       if (core_) core_->key_up(static_cast<std::uint32_t>(wparam), current_modifiers());
