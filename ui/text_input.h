@@ -65,6 +65,7 @@ class TextInput {
   void set_focused(bool focused);
   bool focused() const { return focused_; }
   bool caret_visible() const { return focused_ && blink_.visible(clock_.now()); }
+  Instant next_blink() const { return blink_.next_change(clock_.now()); }
 
  private:
   std::size_t caret_from_x(float x) const;

@@ -17,7 +17,7 @@ constexpr float kBorder = 1;
 Element text_input(const View<TextInput>& input, RenderContext& context, Appearance appearance) {
   const bool focused = context.is_focused(input->focus_handle());
   input->set_focused(focused);
-  if (focused) context.request_animation_frame();
+  if (focused) context.request_frame_at(input->next_blink());
   const TextInputColours colours = text_input_colours(appearance);
   const WeakView<TextInput> weak = input.downgrade();
 

@@ -24,6 +24,7 @@ const DisplayList& WindowCore::render() {
   frame_ = render_frame(render_root_(context), dispatcher_.state(), size_, measurer_, window_text_);
   keyed_state_.end_frame();
   if (context.animation_requested()) frame_due_ = true;
+  frame_at_ = context.frame_at();
   // Elements may have moved under a pointer that did not: hover follows the new frame, and if
   // that changes the look, one more frame shows it.
   dispatcher_.frame_painted(*frame_);

@@ -167,6 +167,7 @@ TEST_F(TextInputTest, PaintsSelectionCaretAndPlaceholderInTheAppearancesColours)
   EXPECT_EQ(texts[0].text, "Screenshot text");
   EXPECT_EQ(texts[0].color, text_input_colours(Appearance::Dark).placeholder);
   EXPECT_FALSE(window_.needs_frame());  // unfocused: no blinking
+  EXPECT_FALSE(window_.frame_at());
 
   appearance_ = Appearance::Light;
   input_->set_value("abcd");
@@ -189,7 +190,10 @@ TEST_F(TextInputTest, PaintsSelectionCaretAndPlaceholderInTheAppearancesColours)
   EXPECT_FLOAT_EQ(fills[0].bounds.width, 2 * kAdvance);
   EXPECT_EQ(fills[1].color, light.caret);
   EXPECT_FLOAT_EQ(fills[1].bounds.x, at_index(3));
-  EXPECT_TRUE(window_.needs_frame());  // focused: the caret blinks
+  // Focused: the caret blinks, a frame at each change and none between.
+  EXPECT_FALSE(window_.needs_frame());
+  ASSERT_TRUE(window_.frame_at());
+  EXPECT_EQ(*window_.frame_at(), clock_.now() + CaretBlink::kDefaultHalfPeriod);
 
   clock_.advance(CaretBlink::kDefaultHalfPeriod + std::chrono::milliseconds(1));
   window_.render();

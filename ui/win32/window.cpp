@@ -1,5 +1,7 @@
 #include "ui/win32/window.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/unicode.h"
@@ -13,6 +15,7 @@ namespace nesk::ui::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"nesk.ui.window";
+constexpr UINT_PTR kFrameTimer = 1;
 
 // The window object lives in the class's extra bytes rather than in GWLP_USERDATA, which stays
 // free for whoever subclasses the window.
@@ -180,8 +183,21 @@ void Window::paint() {
     core_->request_frame();
     ++failed_draws_;
   }
+  schedule_timed_frame();
   // An animation asked for the next frame already.
   schedule_frame();
+}
+
+void Window::schedule_timed_frame() {
+  const std::optional<Instant>& at = core_->frame_at();
+  if (!at) {
+    KillTimer(window_, kFrameTimer);
+    return;
+  }
+  // The core's instants are the steady clock's.
+  const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*at - std::chrono::steady_clock::now());
+  const auto milliseconds = std::max<std::chrono::milliseconds::rep>(delay.count(), USER_TIMER_MINIMUM);
+  SetTimer(window_, kFrameTimer, static_cast<UINT>(milliseconds), nullptr);
 }
 
 bool Window::handle_pointer(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -274,6 +290,11 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (core_ && GetCapture() != window_) core_->pointer_left();
       return 0;
     case WM_CAPTURECHANGED:
+      return 0;
+    case WM_TIMER:
+      if (wparam != kFrameTimer) break;
+      KillTimer(window_, kFrameTimer);
+      request_frame();
       return 0;
     case WM_MOUSEWHEEL:
       if (core_) {
