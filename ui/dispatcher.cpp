@@ -172,6 +172,16 @@ void Dispatcher::key_up(Frame& frame, std::uint32_t virtual_key, Modifiers modif
   if (is_modifier_key(virtual_key)) modifiers_changed(frame, modifiers);
 }
 
+void Dispatcher::character(Frame& frame, wchar_t unit) {
+  const int focused = find_focused(frame.tree, state_.focused);
+  if (focused < 0) return;
+  const CharacterHandler& handler = frame.tree.node(focused).data->on_character;
+  if (!handler) return;
+  EventContext context;
+  handler(CharacterEvent{unit}, context);
+  apply_focus_request(frame, context);
+}
+
 void Dispatcher::modifiers_changed(Frame& frame, Modifiers modifiers) {
   if (modifiers == modifiers_) return;
   modifiers_ = modifiers;

@@ -25,6 +25,7 @@ namespace nesk::ui {
 // | key down     | a modifier key: modifiers-changed only. Any other: keyboard mode on; key         |
 // |              | listeners on the focus path; then, unless stopped, Tab and Shift+Tab move focus  |
 // |              | and Space clicks the focused element (Enter does not: the roots own it)          |
+// | character    | the focused element's character listener, if it has one                          |
 // | key up       | a modifier key: modifiers-changed                                                |
 // | wheel        | the innermost scrolling element under the pointer that can still move that way   |
 // |              | scrolls, within its range; its offset is kept for the next frames                |
@@ -44,6 +45,7 @@ class Dispatcher {
   void pointer(Frame& frame, const PointerEvent& event);
   void key_down(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers, bool repeat);
   void key_up(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers);
+  void character(Frame& frame, wchar_t unit);
   void frame_painted(Frame& frame);
   // The pointer left the window: nothing is hovered any more.
   void pointer_left(Frame& frame);

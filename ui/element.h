@@ -108,6 +108,8 @@ class Element {
   // One hover listener per element: a second call replaces the first.
   Element on_hover(HoverHandler f) && { data_->on_hover = std::move(f); return std::move(*this); }
   Element on_key_down(Phase p, std::function<void(const KeyDownEvent&, EventContext&)> f) &&;
+  // Characters typed while the element has the focus; one listener per element.
+  Element on_character(CharacterHandler f) && { data_->on_character = std::move(f); return std::move(*this); }
   Element on_modifiers_changed(ModifiersHandler f) && {
     data_->modifiers_listeners.push_back(std::move(f));
     return std::move(*this);

@@ -30,6 +30,7 @@ struct ElementData {
   std::vector<ModifiersHandler> modifiers_listeners;
   ClickHandler on_click;
   HoverHandler on_hover;
+  CharacterHandler on_character;
 
   bool focusable = false;
   bool tab_stop = false;

@@ -47,6 +47,13 @@ struct KeyDownEvent {
   bool repeat = false;
 };
 
+// One UTF-16 unit typed, as the window's character messages bring them: a character outside
+// the basic plane comes as two events, its high surrogate first. Control characters come too
+// (Backspace, Enter, Ctrl+letter); an editor skips them, having handled the keys already.
+struct CharacterEvent {
+  wchar_t unit = 0;
+};
+
 struct ModifiersChangedEvent {
   Modifiers modifiers;
 };

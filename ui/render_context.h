@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "ui/clock.h"
 #include "ui/geometry.h"
 #include "ui/interaction_state.h"
 #include "ui/keyed_state.h"
@@ -25,6 +28,12 @@ class RenderContext {
   // Another frame right after this one, for as long as something moves.
   void request_animation_frame() { animation_requested_ = true; }
   bool animation_requested() const { return animation_requested_; }
+  // A frame at a later time (a caret's next blink), so that waiting costs no frames; the
+  // earliest asked for wins.
+  void request_frame_at(Instant at) {
+    if (!frame_at_ || at < *frame_at_) frame_at_ = at;
+  }
+  const std::optional<Instant>& frame_at() const { return frame_at_; }
 
  private:
   Size size_;
@@ -32,6 +41,7 @@ class RenderContext {
   const InteractionState& interaction_;
   KeyedState& state_;
   bool animation_requested_ = false;
+  std::optional<Instant> frame_at_;
 };
 
 }  // namespace nesk::ui

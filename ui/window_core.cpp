@@ -24,6 +24,7 @@ const DisplayList& WindowCore::render() {
   frame_ = render_frame(render_root_(context), dispatcher_.state(), size_, measurer_, window_text_);
   keyed_state_.end_frame();
   if (context.animation_requested()) frame_due_ = true;
+  frame_at_ = context.frame_at();
   // Elements may have moved under a pointer that did not: hover follows the new frame, and if
   // that changes the look, one more frame shows it.
   dispatcher_.frame_painted(*frame_);
@@ -45,6 +46,10 @@ void WindowCore::wheel(Point position, float delta) {
 
 void WindowCore::key_down(std::uint32_t virtual_key, Modifiers modifiers, bool repeat) {
   with_frame([&](Frame& f) { dispatcher_.key_down(f, virtual_key, modifiers, repeat); });
+}
+
+void WindowCore::character(wchar_t unit) {
+  with_frame([&](Frame& f) { dispatcher_.character(f, unit); });
 }
 
 void WindowCore::key_up(std::uint32_t virtual_key, Modifiers modifiers) {

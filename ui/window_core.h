@@ -18,8 +18,8 @@ namespace nesk::ui {
 // when needs_frame() says so, and replays the display list.
 //
 // No frames when idle: a frame is due only after a resize, a notify of a watched view, input
-// that changed hover, press, focus or scrolling, an animation frame the last frame asked for, or
-// an explicit request (a timer).
+// that changed hover, press, focus or scrolling, an animation frame the last frame asked for,
+// or an explicit request (a timer, the adapter's own for a frame asked for at a time).
 class WindowCore {
  public:
   using RenderRoot = std::function<Element(RenderContext&)>;
@@ -35,6 +35,9 @@ class WindowCore {
   void watch(ViewRegistry& registry, ViewId view);
   void request_frame() { frame_due_ = true; }
   bool needs_frame() const { return frame_due_; }
+  // When the last frame wants the next one, if it asked for one later; the adapter waits that
+  // long and then requests it.
+  const std::optional<Instant>& frame_at() const { return frame_at_; }
 
   // Builds, lays out and paints the next frame; its hitboxes serve input from now on.
   const DisplayList& render();
@@ -45,6 +48,7 @@ class WindowCore {
   void wheel(Point position, float delta);
   void key_down(std::uint32_t virtual_key, Modifiers modifiers, bool repeat);
   void key_up(std::uint32_t virtual_key, Modifiers modifiers);
+  void character(wchar_t unit);
   void focus(FocusKey key);
   const InteractionState& interaction() const { return dispatcher_.state(); }
   Cursor cursor() const;
@@ -64,6 +68,7 @@ class WindowCore {
   Size size_;
   float scale_ = 1;
   bool frame_due_ = true;
+  std::optional<Instant> frame_at_;
   Dispatcher dispatcher_;
   std::optional<Frame> frame_;
   std::vector<Subscription> watches_;

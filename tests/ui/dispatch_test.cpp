@@ -190,5 +190,36 @@ TEST(Dispatch, KeysTravelTheFocusPathAndStopPreventsTabbing) {
   EXPECT_EQ(find_focused_id(frame, dispatcher), "other");
 }
 
+TEST(Dispatch, CharactersGoToTheFocusedElementAloneOneUnitAtATime) {
+  std::wstring field_typed;
+  std::wstring root_typed;
+  auto view = [&] {
+    return div().id("root").tab_stop()
+        .on_character([&](const CharacterEvent& e, EventContext&) { root_typed += e.unit; })
+        .child(div().id("field").tab_stop().h(10).on_character([&](const CharacterEvent& e, EventContext& c) {
+          field_typed += e.unit;
+          if (e.unit == L'\t') c.focus_next();
+        }))
+        .child(div().id("other").tab_stop().h(10));
+  };
+  Frame frame = render(view());
+  Dispatcher dispatcher;
+  dispatcher.character(frame, L'a');  // nothing focused
+  EXPECT_TRUE(field_typed.empty());
+  EXPECT_TRUE(root_typed.empty());
+
+  dispatcher.pointer(frame, down(5, 5));
+  dispatcher.character(frame, L'a');
+  dispatcher.character(frame, 0xD83D);  // an emoji's two halves
+  dispatcher.character(frame, 0xDE00);
+  EXPECT_EQ(field_typed, L"a\U0001F600");
+  EXPECT_TRUE(root_typed.empty());  // characters do not bubble
+
+  dispatcher.character(frame, L'\t');  // a focus request from the listener is carried out
+  EXPECT_EQ(find_focused_id(frame, dispatcher), "other");
+  dispatcher.character(frame, L'b');  // no listener on the new focus: dropped
+  EXPECT_EQ(field_typed, L"a\U0001F600\t");
+}
+
 }  // namespace
 }  // namespace nesk::ui

@@ -137,5 +137,28 @@ TEST_F(WindowCoreTest, InputBeforeTheFirstFrameIsDropped) {
   EXPECT_EQ(window_.cursor(), Cursor::Arrow);
 }
 
+TEST(WindowCoreTimedFrames, TheEarliestTimeAskedForWinsAndLastsOneFrame) {
+  testing::FakeTextMeasurer measurer;
+  const Instant start{std::chrono::hours(1)};
+  bool ask = true;
+  WindowCore window(
+      [&](RenderContext& cx) {
+        if (ask) {
+          cx.request_frame_at(start + std::chrono::seconds(2));
+          cx.request_frame_at(start + std::chrono::seconds(1));
+          cx.request_frame_at(start + std::chrono::seconds(3));
+        }
+        return div();
+      },
+      measurer, testing::window_text());
+  window.render();
+  EXPECT_FALSE(window.needs_frame());
+  EXPECT_EQ(window.frame_at(), start + std::chrono::seconds(1));
+  ask = false;
+  window.request_frame();
+  window.render();
+  EXPECT_FALSE(window.frame_at());
+}
+
 }  // namespace
 }  // namespace nesk::ui

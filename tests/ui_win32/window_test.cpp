@@ -259,5 +259,35 @@ TEST(Win32Application, TimersRunOnceUnlessDropped) {
   EXPECT_FALSE(dropped_fired);
 }
 
+// A frame asked for at a later time comes on the window's own timer, with no frames between.
+TEST(Win32Window, FramesAskedForLaterArriveOnTime) {
+  std::unique_ptr<Application> app = make_app();
+  ASSERT_TRUE(app);
+  std::vector<Instant> builds;
+  Subscription quit;
+  const int code = app->run([&](Application& a) {
+    WindowOptions options;
+    options.title = "nesk timed frames test";
+    options.bounds = ScreenRect{1300, 100, 200, 100};
+    options.title_bar = false;
+    options.activate = false;
+    core::Result<WindowId> opened = a.open_window(options, [&](Window&) -> WindowCore::RenderRoot {
+      return [&](RenderContext& cx) {
+        builds.push_back(std::chrono::steady_clock::now());
+        if (builds.size() < 3) cx.request_frame_at(builds.back() + std::chrono::milliseconds(60));
+        if (builds.size() == 3) a.quit(3);
+        return div().size_full().bg(rgb(0x3366FF));
+      };
+    });
+    ASSERT_TRUE(opened) << opened.error().full_text();
+    // The first frame is slow under Wine; a missing timed frame fails rather than hangs.
+    quit = a.after(std::chrono::seconds(5), [&a] { a.quit(0); });
+  });
+  EXPECT_EQ(code, 3);
+  ASSERT_GE(builds.size(), 3u);
+  EXPECT_GE(builds[1] - builds[0], std::chrono::milliseconds(50));
+  EXPECT_GE(builds[2] - builds[1], std::chrono::milliseconds(50));
+}
+
 }  // namespace
 }  // namespace nesk::ui::win32

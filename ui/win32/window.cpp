@@ -1,5 +1,7 @@
 #include "ui/win32/window.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/unicode.h"
@@ -13,6 +15,7 @@ namespace nesk::ui::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"nesk.ui.window";
+constexpr UINT_PTR kFrameTimer = 1;
 
 // The window object lives in the class's extra bytes rather than in GWLP_USERDATA, which stays
 // free for whoever subclasses the window.
@@ -180,8 +183,21 @@ void Window::paint() {
     core_->request_frame();
     ++failed_draws_;
   }
+  schedule_timed_frame();
   // An animation asked for the next frame already.
   schedule_frame();
+}
+
+void Window::schedule_timed_frame() {
+  const std::optional<Instant>& at = core_->frame_at();
+  if (!at) {
+    KillTimer(window_, kFrameTimer);
+    return;
+  }
+  // The core's instants are the steady clock's.
+  const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*at - std::chrono::steady_clock::now());
+  const auto milliseconds = std::max<std::chrono::milliseconds::rep>(delay.count(), USER_TIMER_MINIMUM);
+  SetTimer(window_, kFrameTimer, static_cast<UINT>(milliseconds), nullptr);
 }
 
 bool Window::handle_pointer(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -275,6 +291,11 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CAPTURECHANGED:
       return 0;
+    case WM_TIMER:
+      if (wparam != kFrameTimer) break;
+      KillTimer(window_, kFrameTimer);
+      request_frame();
+      return 0;
     case WM_MOUSEWHEEL:
       if (core_) {
         POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
@@ -288,6 +309,10 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       // System keys go on to the system, so that Alt+F4 and the window menu still work.
       if (message == WM_KEYDOWN) return 0;
       break;
+    case WM_CHAR:
+      // UTF-16 units one at a time: the two halves of a surrogate pair are two messages.
+      if (core_) core_->character(static_cast<wchar_t>(wparam));
+      return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
       if (core_) core_->key_up(static_cast<std::uint32_t>(wparam), current_modifiers());

@@ -73,6 +73,8 @@ class Window {
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   bool handle_pointer(UINT message, WPARAM wparam, LPARAM lparam);
   void paint();
+  // Waits for the frame the last one asked for at a later time, on a timer of the window's own.
+  void schedule_timed_frame();
   void resized();
   Size client_size_logical() const;
   void drop_target();
