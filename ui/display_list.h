@@ -96,9 +96,7 @@ struct GlassBackdrop {
 };
 
 // Frosted glass over `bounds`: the backdrop blurred and tinted as `params` say, its corners
-// rounded by `corner_radius` (no more than half the short side). Lengths in logical pixels. The
-// backdrop comes first: in any other order GCC 12 warns of uninitialised members when other
-// commands are moved into the list.
+// rounded by `corner_radius` (no more than half the short side). Lengths in logical pixels.
 struct GlassCommand {
   GlassBackdrop backdrop;
   Rect bounds;
