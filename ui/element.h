@@ -114,6 +114,8 @@ class Element {
     data_->modifiers_listeners.push_back(std::move(f));
     return std::move(*this);
   }
+  // Shown after the pointer rests on the element (which needs an id) for a while.
+  Element tooltip(std::function<Element()> build) && { data_->tooltip = std::move(build); return std::move(*this); }
   Element block_pointer() && { data_->blocks_pointer = true; return std::move(*this); }
   Element overlay() && { data_->overlay = true; return std::move(*this); }
 

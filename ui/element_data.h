@@ -15,6 +15,8 @@
 
 namespace nesk::ui {
 
+class Element;
+
 // Everything one element carries apart from its children.
 struct ElementData {
   std::optional<ElementId> id;
@@ -31,6 +33,8 @@ struct ElementData {
   ClickHandler on_click;
   HoverHandler on_hover;
   CharacterHandler on_character;
+  // Builds the tooltip afresh each time it shows; needs an id to be remembered by.
+  std::function<Element()> tooltip;
 
   bool focusable = false;
   bool tab_stop = false;

@@ -3,12 +3,14 @@
 #include <functional>
 #include <optional>
 
+#include "ui/clock.h"
 #include "ui/dispatcher.h"
 #include "ui/frame.h"
 #include "ui/keyed_state.h"
 #include "ui/render_context.h"
 #include "ui/subscription.h"
 #include "ui/text_measurer.h"
+#include "ui/tooltip_timer.h"
 #include "ui/view_registry.h"
 
 namespace nesk::ui {
@@ -25,6 +27,9 @@ class WindowCore {
   using RenderRoot = std::function<Element(RenderContext&)>;
 
   WindowCore(RenderRoot render_root, TextMeasurer& measurer, ResolvedText window_text);
+
+  // Tooltip delays run on this clock; the system's unless a test steps its own.
+  void use_clock(const Clock& clock) { clock_ = &clock; }
 
   // The client area in logical pixels, and the scale (DPI / 96) that makes them device pixels.
   void resize(Size logical, float scale);
@@ -52,6 +57,8 @@ class WindowCore {
   void focus(FocusKey key);
   const InteractionState& interaction() const { return dispatcher_.state(); }
   Cursor cursor() const;
+  // Where the last frame painted a tooltip, if it did.
+  const std::optional<Rect>& tooltip_bounds() const { return tooltip_bounds_; }
 
  private:
   // Input before the first frame has nothing to land on and is dropped.
@@ -61,6 +68,15 @@ class WindowCore {
     f(*frame_);
     if (dispatcher_.take_redraw()) frame_due_ = true;
   }
+
+  void follow_tooltip(const PointerEvent* press);
+  void apply(TooltipAction action) {
+    if (action != TooltipAction::None) frame_due_ = true;
+  }
+  // The tooltip of the element the timer is about, from the frame the pointer saw, as an
+  // overlay child of `root`; its place is decided once layout knows its size.
+  bool add_tooltip(Element& root);
+  void place_tooltip_node(ElementTree& tree);
 
   RenderRoot render_root_;
   TextMeasurer& measurer_;
@@ -73,6 +89,9 @@ class WindowCore {
   std::optional<Frame> frame_;
   std::vector<Subscription> watches_;
   KeyedState keyed_state_;
+  const Clock* clock_;
+  TooltipTimer tooltip_timer_;
+  std::optional<Rect> tooltip_bounds_;
 };
 
 }  // namespace nesk::ui
