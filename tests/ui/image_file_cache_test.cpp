@@ -7,21 +7,12 @@
 #include <thread>
 
 #include "ui/signal_channel.h"
+#include "fake_ui_thread.h"
 
 namespace nesk::ui {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct FakeUiThread {
-  SignalChannel woken;
-  ForegroundExecutor executor{[this] { woken.signal(); }};
-
-  int run_next() {
-    if (!woken.wait_for(5s)) return 0;
-    return executor.run_pending();
-  }
-};
 
 // A decoder that counts its calls and fails for any path named "broken".
 struct CountingDecoder {

@@ -7,23 +7,12 @@
 #include "ui/one_shot.h"
 #include "ui/signal_channel.h"
 #include "ui/view.h"
+#include "fake_ui_thread.h"
 
 namespace nesk::ui {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A UI thread stand-in: the executor's wake-up signals a channel the test waits on.
-struct FakeUiThread {
-  SignalChannel woken;
-  ForegroundExecutor executor{[this] { woken.signal(); }};
-
-  // Waits for the next post and runs what is queued.
-  int run_next() {
-    if (!woken.wait_for(5s)) return 0;
-    return executor.run_pending();
-  }
-};
 
 TEST(Tasks, ResultComesBackOnTheUiThread) {
   FakeUiThread ui;

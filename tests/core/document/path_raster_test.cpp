@@ -8,24 +8,12 @@
 #include <vector>
 
 #include "core/document/stroke.h"
+#include "support/polyline.h"
 
 namespace nesk::core {
 namespace {
 
 constexpr Paint kBlack{0, 0, 0, 255};
-
-Path polyline(std::initializer_list<Point> points, bool closed = false) {
-  Path path;
-  for (const Point& p : points) {
-    if (path.empty()) {
-      path.move_to(p);
-    } else {
-      path.line_to(p);
-    }
-  }
-  if (closed) path.close();
-  return path;
-}
 
 std::vector<std::uint8_t> filled(const Path& path, const IntRect& target, Paint paint = kBlack) {
   std::vector<std::uint8_t> raster;

@@ -10,22 +10,10 @@
 #include <vector>
 
 #include "core/document/path_raster.h"
+#include "support/polyline.h"
 
 namespace nesk::core {
 namespace {
-
-Path polyline(std::initializer_list<Point> points, bool closed = false) {
-  Path path;
-  for (const Point& p : points) {
-    if (path.empty()) {
-      path.move_to(p);
-    } else {
-      path.line_to(p);
-    }
-  }
-  if (closed) path.close();
-  return path;
-}
 
 double signed_area(const Path& path, const Path::Contour& contour) {
   double twice = 0;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+
+#include "ui/foreground_executor.h"
+#include "ui/signal_channel.h"
+
+namespace nesk::ui {
+
+// A UI thread stand-in: the executor's wake-up signals a channel the test waits on.
+struct FakeUiThread {
+  SignalChannel woken;
+  ForegroundExecutor executor{[this] { woken.signal(); }};
+
+  // Waits for the next post and runs what is queued.
+  int run_next() {
+    if (!woken.wait_for(std::chrono::seconds(5))) return 0;
+    return executor.run_pending();
+  }
+};
+
+}  // namespace nesk::ui
