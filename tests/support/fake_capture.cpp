@@ -4,29 +4,13 @@
 #include <thread>
 
 #include "studio/capture_com_object.h"
+#include "studio/capture_standin.h"
 #include "studio/graphics_capture_abi.h"
 
 namespace nesk::testing {
 namespace {
 
 using namespace studio;  // the declared capture interfaces and their helpers
-
-class FakeDevice final : public ComObject<IDirect3DDevice, IDirect3DDxgiInterfaceAccess> {
- public:
-  explicit FakeDevice(core::ComPtr<IDXGIDevice> dxgi) : dxgi_(std::move(dxgi)) {}
-  HRESULT STDMETHODCALLTYPE Trim() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE GetInterface(REFIID iid, void** object) override {
-    return dxgi_->QueryInterface(iid, object);
-  }
-
- private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IDirect3DDevice)) return as_interface<IDirect3DDevice>();
-    if (iid == __uuidof(IDirect3DDxgiInterfaceAccess)) return as_interface<IDirect3DDxgiInterfaceAccess>();
-    return nullptr;
-  }
-  core::ComPtr<IDXGIDevice> dxgi_;
-};
 
 class FakeStatics final : public ComObject<IGraphicsCaptureSessionStatics> {
  public:
@@ -374,7 +358,8 @@ FakeCapture::FakeCapture() : device_(shared_device()) {
   platform_.create_direct3d_device = [this](IDXGIDevice* dxgi) -> core::Result<core::ComPtr<IInspectable>> {
     if (conversion_error) return *conversion_error;
     if (conversion_missing) return core::ComPtr<IInspectable>();
-    return core::ComPtr<IInspectable>::adopt(static_cast<IDirect3DDevice*>(new FakeDevice(core::ComPtr<IDXGIDevice>::share(dxgi))));
+    // The device wrapper has nothing to script: the stand-in's serves.
+    return standin_direct3d_device(dxgi);
   };
   platform_.monitors = [this] { return monitors; };
   platform_.cursor_position = [this](POINT* point) {
