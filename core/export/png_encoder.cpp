@@ -22,7 +22,8 @@ Status write_chunk(ByteSink& sink, const char type[4], std::span<const std::uint
   put_u32(head, static_cast<std::uint32_t>(data.size()));
   std::memcpy(head + 4, type, 4);
   uLong crc = crc32(0, head + 4, 4);
-  crc = crc32_z(crc, data.data(), data.size());
+  // zlib answers its initial value for a null pointer, and an empty span's data() may be null.
+  if (!data.empty()) crc = crc32_z(crc, data.data(), data.size());
   std::uint8_t tail[4];
   put_u32(tail, static_cast<std::uint32_t>(crc));
   if (Status s = sink.write(head); !s) return s;

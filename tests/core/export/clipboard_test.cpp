@@ -8,6 +8,7 @@
 #include "core/export/byte_sink.h"
 #include "core/export/png_encoder.h"
 #include "support/pictures.h"
+#include "support/png_chunks.h"
 
 namespace nesk::core {
 namespace {
@@ -67,6 +68,10 @@ TEST(Clipboard, CopyOffersBitmapAndPng) {
   const std::vector<std::uint8_t> pasted = clipboard_bytes(RegisterClipboardFormatW(L"PNG"));
   ASSERT_GE(pasted.size(), png.bytes().size());
   EXPECT_TRUE(std::equal(png.bytes().begin(), png.bytes().end(), pasted.begin()));
+  const std::vector<std::string> chunks =
+      testing::png_chunk_types(std::span(pasted).first(std::min(pasted.size(), png.bytes().size())));
+  ASSERT_FALSE(chunks.empty());
+  EXPECT_EQ(chunks.back(), "IEND");
 }
 
 TEST(Clipboard, ClipboardHeldByAnotherThreadFails) {

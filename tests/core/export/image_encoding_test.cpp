@@ -7,6 +7,7 @@
 
 #include "core/export/jpeg_encoder.h"
 #include "support/pictures.h"
+#include "support/png_chunks.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -54,6 +55,19 @@ TEST(PngEncoding, RoundTripsOddSizesExactly) {
     ASSERT_EQ(decoded.width, int(w));
     ASSERT_EQ(decoded.height, int(h));
     EXPECT_EQ(decoded.rgba, bitmap.pixels) << w << "x" << h;
+  }
+}
+
+TEST(PngEncoding, EveryChunkPassesAStrictReader) {
+  for (const auto& [w, h] : {std::pair{1u, 1u}, {47u, 33u}, {640u, 480u}}) {
+    const std::vector<std::uint8_t> file = encode(testing::noisy_picture(w, h), ImageFormat::Png);
+    const std::vector<std::string> types = testing::png_chunk_types(file);
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.front(), "IHDR") << w << "x" << h;
+    EXPECT_EQ(types.back(), "IEND") << w << "x" << h;
+    // The end chunk is always the same twelve bytes.
+    const std::vector<std::uint8_t> end(file.end() - 12, file.end());
+    EXPECT_EQ(end, (std::vector<std::uint8_t>{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
   }
 }
 
