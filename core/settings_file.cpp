@@ -241,11 +241,12 @@ std::filesystem::path settings_path(const std::filesystem::path& folder) { retur
 }  // namespace
 
 std::optional<Settings> parse_settings(std::string_view bytes, const Settings& defaults) {
-  if (starts_with_utf8_bom(bytes)) return std::nullopt;
+  const std::optional<std::string> text = readable_json_text(bytes);
+  if (!text) return std::nullopt;
   Settings settings = defaults;
   settings.glass_blur.reset();  // a missing key means: follow glass
   SettingsReader reader(settings);
-  const bool parsed = json::sax_parse(bytes, &reader, json::input_format_t::json, /*strict=*/true);
+  const bool parsed = json::sax_parse(*text, &reader, json::input_format_t::json, /*strict=*/true);
   if (!parsed || !reader.finished()) return std::nullopt;
   return settings;
 }

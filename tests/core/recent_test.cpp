@@ -83,12 +83,22 @@ TEST_F(Recent, DamagedFilesGiveEmptyList) {
   std::string path = shot.string();
   for (size_t i = 0; (i = path.find('\\', i)) != std::string::npos; i += 2) path.insert(i, 1, '\\');
   for (const std::string& text : std::vector<std::string>{"{\"a\": 1}", "[\"" + path + "\", 3]", "[\"" + path + "\"] x", "\"" + path + "\"",
-                                 "[\"\\q\"]", "\xEF\xBB\xBF[\"" + path + "\"]"}) {
+                                 "[\"\\q\"]", "\xEF\xBB\xBF[\"" + path + "\"]",
+                                 "[\"" + path + std::string("\"]\0 x", 5)}) {
     testing::write_bytes(data / L"recent.json", text);
     EXPECT_TRUE(load_recent(data.path()).empty()) << text;
   }
   testing::write_bytes(data / L"recent.json", "[\"" + path + "\"]\r\n\t ");
   EXPECT_EQ(load_recent(data.path()).size(), 1u);
+}
+
+TEST_F(Recent, PathHoldingNulIsDropped) {
+  const auto shot = picture(L"a.png");
+  // Up to the NUL this names an existing folder.
+  std::string folder = (shot.parent_path() / "").string();
+  for (size_t i = 0; (i = folder.find('\\', i)) != std::string::npos; i += 2) folder.insert(i, 1, '\\');
+  testing::write_bytes(data / L"recent.json", "[\"" + folder + "\\u0000a.png\"]");
+  EXPECT_TRUE(load_recent(data.path()).empty());
 }
 
 TEST(SamePath, ComparesByComponents) {
@@ -131,6 +141,8 @@ TEST(CaptureMode, RoundTripAndForgivingReader) {
     testing::write_bytes(data / L"capture-mode.json", c.text);
     EXPECT_EQ(load_capture_mode(data.path()), c.mode) << c.text;
   }
+  testing::write_bytes(data / L"capture-mode.json", std::string("\"window\"\0x", 10));
+  EXPECT_EQ(load_capture_mode(data.path()), CaptureMode::Region);
 }
 
 }  // namespace

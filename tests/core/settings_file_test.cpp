@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"UnknownKeysSkipped",
                  R"({"extra": {"a": [1, {"b": null}], "c": "x"}, "list": [[], {}], "n": -1.5e3, "motion": 10})",
                  [](Settings& s) { s.motion = 10; }},
+        ReadCase{"HugeNumbersInUnknownKeysSkipped",
+                 R"({"big": 1e400, "deep": [-1e400, {"n": )" + std::string(400, '9') + R"(}], "motion": 10})",
+                 [](Settings& s) { s.motion = 10; }},
         ReadCase{"HotkeyExtraKeySkipped", R"({"hotkey": {"x": [1], "mods": 6, "key": 65}})",
                  [](Settings& s) { s.hotkey = {6, 65}; }},
         ReadCase{"AllFields",
@@ -92,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Truncated", R"({"motion": 5)", {}},
         ReadCase{"Comment", "{\"motion\": 5 /* no */}", {}},
         ReadCase{"InvalidUtf8", "{\"folder\": \"\xFF\"}", {}},
+        ReadCase{"HugeNumberForByte", R"({"motion": 5, "glass": 1e400})", {}},
+        ReadCase{"HugeIntegerForAccent", R"({"motion": 5, "accent": )" + std::string(400, '9') + "}", {}},
+        ReadCase{"MalformedHugeNumberInUnknownKey", R"({"motion": 5, "big": 1e400e5})", {}},
+        ReadCase{"NulAfterObject", std::string("{\"motion\": 5}\0garbage", 21), {}},
         ReadCase{"Empty", "", {}}),
     [](const ::testing::TestParamInfo<ReadCase>& case_info) { return std::string(case_info.param.name); });
 
