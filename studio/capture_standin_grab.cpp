@@ -45,6 +45,14 @@ std::optional<GrabbedPixels> grab_screen_rect(const RECT& rect, bool cursor) {
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return std::nullopt;
+  // GDI answers a copy that reaches past the virtual screen with black and success: copy only
+  // the part on screen and leave the rest transparent, as the composed desktop has it.
+  const int screen_left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int screen_top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const RECT screen_rect{screen_left, screen_top, screen_left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                         screen_top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  RECT visible{};
+  IntersectRect(&visible, &rect, &screen_rect);
 
   HDC screen = GetDC(nullptr);
   if (screen == nullptr) return std::nullopt;
@@ -61,16 +69,26 @@ std::optional<GrabbedPixels> grab_screen_rect(const RECT& rect, bool cursor) {
   std::optional<GrabbedPixels> grabbed;
   if (bitmap != nullptr && bits != nullptr) {
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    if (BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY | CAPTUREBLT)) {
+    const int visible_width = visible.right - visible.left;
+    const int visible_height = visible.bottom - visible.top;
+    const bool copied = IsRectEmpty(&visible) ||
+                        BitBlt(memory, visible.left - rect.left, visible.top - rect.top, visible_width, visible_height,
+                               screen, visible.left, visible.top, SRCCOPY | CAPTUREBLT);
+    if (copied) {
       if (cursor) draw_cursor(memory, rect);
       GdiFlush();
       GrabbedPixels pixels;
       pixels.width = static_cast<std::uint32_t>(width);
       pixels.height = static_cast<std::uint32_t>(height);
-      pixels.bgra.resize(std::size_t{pixels.width} * pixels.height * 4);
-      std::memcpy(pixels.bgra.data(), bits, pixels.bgra.size());
-      // GDI leaves the fourth byte undefined; a captured screen is opaque.
-      for (std::size_t i = 3; i < pixels.bgra.size(); i += 4) pixels.bgra[i] = 255;
+      pixels.bgra.assign(std::size_t{pixels.width} * pixels.height * 4, 0);
+      // GDI leaves the fourth byte undefined; what was copied from the screen is opaque.
+      const auto* source = static_cast<const std::uint8_t*>(bits);
+      const std::size_t span = static_cast<std::size_t>(visible_width) * 4;
+      for (int y = visible.top - rect.top; y < visible.bottom - rect.top; ++y) {
+        const std::size_t start = (static_cast<std::size_t>(y) * pixels.width + (visible.left - rect.left)) * 4;
+        std::memcpy(&pixels.bgra[start], source + start, span);
+        for (std::size_t i = start + 3; i < start + span; i += 4) pixels.bgra[i] = 255;
+      }
       grabbed = std::move(pixels);
     }
     SelectObject(memory, previous);

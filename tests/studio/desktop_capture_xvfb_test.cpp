@@ -71,6 +71,36 @@ TEST(DesktopCaptureOnDisplay, WindowGrabShowsItsPictureWithTheCursorOnlyWhenAske
   EXPECT_EQ(live_capture_objects().load(), alive_before);
 }
 
+TEST(DesktopCaptureOnDisplay, AWindowPastTheScreenEdgeKeepsItsVisiblePart) {
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int right = left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  constexpr LONG WIDTH = 120, HEIGHT = 90, TOP = 200;
+  const struct {
+    const char* name;
+    RECT rect;
+    LONG off_screen_column;  // in the picture
+  } cases[] = {
+      {"one pixel past the right edge", {right - WIDTH + 1, TOP, right + 1, TOP + HEIGHT}, WIDTH - 1},
+      {"one pixel past the left edge", {left - 1, TOP, left - 1 + WIDTH, TOP + HEIGHT}, 0},
+  };
+  for (const auto& c : cases) {
+    testing::PaintedWindow window(c.rect, RGB(RED, GREEN, BLUE));
+    core::Result<core::Bitmap> grabbed = capture_window(window.handle(), false);
+    ASSERT_TRUE(grabbed.ok()) << c.name << ": " << grabbed.error().full_text();
+    const core::Bitmap& picture = grabbed.value();
+    ASSERT_EQ(picture.width, static_cast<std::uint32_t>(WIDTH)) << c.name;
+    ASSERT_EQ(picture.height, static_cast<std::uint32_t>(HEIGHT)) << c.name;
+    const LONG on_left = c.off_screen_column == 0 ? 1 : 0;
+    EXPECT_EQ(mismatches(picture, RECT{on_left, 0, on_left + WIDTH - 1, HEIGHT}), 0) << c.name;
+    int transparent = 0;
+    for (LONG y = 0; y < HEIGHT; ++y) {
+      const std::uint8_t* pixel = picture.pixels.data() + (static_cast<std::size_t>(y) * WIDTH + c.off_screen_column) * 4;
+      transparent += pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0 && pixel[3] == 0;
+    }
+    EXPECT_EQ(transparent, HEIGHT) << c.name;
+  }
+}
+
 TEST(SystemCapturePlatform, StandsInOnlyForTheUnregisteredCaptureClasses) {
   const CapturePlatform& platform = system_capture_platform();
   ASSERT_TRUE(SUCCEEDED(platform.winrt_initialize()));
