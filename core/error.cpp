@@ -9,7 +9,7 @@ namespace nesk::core {
 std::string Error::full_text() const {
   std::string text = message;
   for (const std::string& cause : causes) {
-    text += ": ";
+    text += " · ";
     text += cause;
   }
   return text;

@@ -14,7 +14,7 @@ struct Error {
   std::string message;
   std::vector<std::string> causes;
 
-  // The message followed, for each cause, by ": " and the cause.
+  // The message followed, for each cause, by " · " and the cause.
   std::string full_text() const;
 };
 

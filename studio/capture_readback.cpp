@@ -1,6 +1,7 @@
 #include "studio/capture_readback.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "studio/capture_hresult.h"
@@ -15,6 +16,19 @@ struct TakenFrame {
   ~TakenFrame() {
     core::ComPtr<IClosable> closable;
     if (frame && SUCCEEDED(frame.as(closable)) && closable) closable->Close();
+  }
+};
+
+// Unmaps the staging texture on every way out, an exception included.
+struct MappedTexture {
+  ID3D11DeviceContext* context;
+  ID3D11Texture2D* texture = nullptr;
+  D3D11_MAPPED_SUBRESOURCE data{};
+  explicit MappedTexture(ID3D11DeviceContext* mapping_context) : context(mapping_context) {}
+  MappedTexture(const MappedTexture&) = delete;
+  MappedTexture& operator=(const MappedTexture&) = delete;
+  ~MappedTexture() {
+    if (texture != nullptr) context->Unmap(texture, 0);
   }
 };
 
@@ -66,17 +80,22 @@ core::Result<core::Bitmap> read_taken_frame(CaptureSession& session, const Captu
   if (!staging) return core::Error{"Readback texture", {}};
 
   device.context->CopyResource(staging.get(), texture.get());
-  D3D11_MAPPED_SUBRESOURCE mapped{};
-  result = device.context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped);
+  MappedTexture mapped(device.context.get());
+  result = device.context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped.data);
   if (FAILED(result)) return hresult_error(result);
+  mapped.texture = staging.get();
 
   core::Bitmap picture;
   picture.width = width;
   picture.height = height;
-  picture.pixels.resize(std::size_t{width} * height * 4);
-  bgra_rows_to_rgba(static_cast<const std::uint8_t*>(mapped.pData), mapped.RowPitch, width, height,
+  try {
+    picture.pixels.resize(std::size_t{width} * height * 4);
+  } catch (const std::bad_alloc&) {
+    // A frame of several 4K monitors may not fit; everything taken so far is released.
+    return core::Error{"Not enough memory for the frame", {}};
+  }
+  bgra_rows_to_rgba(static_cast<const std::uint8_t*>(mapped.data.pData), mapped.data.RowPitch, width, height,
                     picture.pixels.data());
-  device.context->Unmap(staging.get(), 0);
   return picture;
 }
 

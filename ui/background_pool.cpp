@@ -4,6 +4,10 @@
 
 namespace nesk::ui {
 
+unsigned background_thread_count(unsigned hardware_threads) {
+  return hardware_threads > 1 ? hardware_threads - 1 : 1;
+}
+
 BackgroundPool::BackgroundPool(unsigned threads) {
   for (unsigned i = 0; i < std::max(threads, 1u); ++i) threads_.emplace_back([this] { work(); });
 }
@@ -36,7 +40,10 @@ void BackgroundPool::work() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    job();
+    try {
+      job();
+    } catch (...) {
+    }
   }
 }
 

@@ -79,7 +79,7 @@ TEST(OsError, CarriesSystemTextAndCode) {
   EXPECT_TRUE(error.message.ends_with(" (os error 2)")) << error.message;
   EXPECT_GT(error.message.size(), std::string(" (os error 2)").size());
   EXPECT_NE(error.message[error.message.size() - 14], ' ') << "trailing white space kept";
-  EXPECT_EQ((Error{"Could not save", {"disk full", "retry"}}).full_text(), "Could not save: disk full: retry");
+  EXPECT_EQ((Error{"Could not save", {"disk full", "retry"}}).full_text(), "Could not save · disk full · retry");
 }
 
 TEST(DataDir, PortableFlagBesideTheExecutable) {

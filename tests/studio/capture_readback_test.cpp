@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "capture_fixture.h"
+#include "failing_allocation.h"
 #include "studio/capture_readback.h"
 #include "studio/desktop_capture.h"
 
@@ -68,7 +69,7 @@ TEST_F(ReadFrameTest, NoFrameWithinTheTimeoutClosesTheSession) {
   core::Result<core::Bitmap> picture = capture_window(script_window(script), false, fake.platform());
   const auto waited = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(picture.ok());
-  EXPECT_EQ(picture.error().full_text(), "No frame received from Windows: timed out waiting on channel");
+  EXPECT_EQ(picture.error().full_text(), "No frame received from Windows · timed out waiting on channel");
   EXPECT_GE(waited, std::chrono::milliseconds(1790));
   EXPECT_LT(waited, std::chrono::milliseconds(4000));
   EXPECT_EQ(fake.frames_taken.load(), 0);
@@ -83,7 +84,7 @@ TEST_F(ReadFrameTest, AHandlerReleasedUnusedEndsTheWaitAtOnce) {
   core::Result<core::Bitmap> picture = capture_window(script_window(script), false, fake.platform());
   ASSERT_FALSE(picture.ok());
   EXPECT_EQ(picture.error().full_text(),
-            "No frame received from Windows: channel is empty and sending half is closed");
+            "No frame received from Windows · channel is empty and sending half is closed");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
   EXPECT_EQ(fake.sessions_closed.load(), 1);
 }
@@ -104,6 +105,29 @@ TEST_F(ReadFrameTest, ASuccessWithoutAFrameIsAnError) {
   ASSERT_FALSE(picture.ok());
   EXPECT_EQ(picture.error().full_text(), "TryGetNextFrame returned no frame");
   EXPECT_EQ(fake.sessions_closed.load(), 1);
+}
+
+TEST_F(ReadFrameTest, APictureTooLargeForMemoryIsAnErrorAndReleasesEverything) {
+  // Content one column narrower than the texture, so that only the picture has this size.
+  FakeItemScript script = FakeItemScript::sized(300, 200, 4);
+  script.content_width = 299;
+  const HWND window = script_window(script);
+  core::Result<core::Bitmap> picture = core::Error{"not run", {}};
+  {
+    testing::FailingAllocation no_room(299 * 200 * 4);
+    EXPECT_NO_THROW(picture = capture_window(window, false, fake.platform()));
+    EXPECT_TRUE(no_room.failed());
+  }
+  ASSERT_FALSE(picture.ok());
+  EXPECT_EQ(picture.error().full_text(), "Not enough memory for the frame");
+  EXPECT_EQ(fake.frames_closed.load(), 1);
+  EXPECT_EQ(fake.sessions_closed.load(), 1);
+  EXPECT_EQ(fake.pools_closed.load(), 1);
+
+  // The staging texture was unmapped and the device serves the next grab.
+  core::Result<core::Bitmap> again = capture_window(window, false, fake.platform());
+  ASSERT_TRUE(again.ok()) << again.error().full_text();
+  EXPECT_TRUE(shows_pattern(again.value(), 4));
 }
 
 TEST_F(ReadFrameTest, LeavesTheDeviceUsable) {

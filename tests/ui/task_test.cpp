@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "ui/one_shot.h"
@@ -26,9 +29,9 @@ TEST(Tasks, ResultComesBackOnTheUiThread) {
         job_thread = std::this_thread::get_id();
         return 42;
       },
-      [&](int v) {
+      [&](core::Result<int> v) {
         EXPECT_EQ(std::this_thread::get_id(), ui_thread);
-        result = v;
+        result = v.value();
       });
   EXPECT_TRUE(task.pending());
   ASSERT_EQ(ui.run_next(), 1);
@@ -42,7 +45,7 @@ TEST(Tasks, ADroppedTaskNeverResumes) {
   OneShot<bool> gate;
   bool resumed = false;
   std::optional<Task> task = run_in_background(
-      pool, ui.executor, [&] { return gate.receive_for(5s).value_or(false); }, [&](bool) { resumed = true; });
+      pool, ui.executor, [&] { return gate.receive_for(5s).value_or(false); }, [&](core::Result<bool>) { resumed = true; });
   task.reset();  // the view that held it went away while the job ran
   gate.send(true);
   ASSERT_EQ(ui.run_next(), 1);  // the job finished and posted, but its return was cancelled
@@ -61,9 +64,9 @@ TEST(Tasks, AContinuationHoldingAWeakViewDoesNothingOnceTheViewIsGone) {
   OneShot<bool> gate;
   (*editor)->capture = run_in_background(
       pool, ui.executor, [&] { return std::make_unique<int>(7); },  // move-only results pass
-      [weak = editor->downgrade()](std::unique_ptr<int> picked) {
+      [weak = editor->downgrade()](core::Result<std::unique_ptr<int>> picked) {
         (void)weak.update([&](Editor& e, ViewContext& cx) {
-          e.windows_picked = *picked;
+          e.windows_picked = *picked.value();
           cx.notify();
         });
       });
@@ -72,13 +75,49 @@ TEST(Tasks, AContinuationHoldingAWeakViewDoesNothingOnceTheViewIsGone) {
 
   (*editor)->capture = run_in_background(
       pool, ui.executor, [&] { return gate.receive_for(5s).value_or(false); },
-      [weak = editor->downgrade()](bool) {
+      [weak = editor->downgrade()](core::Result<bool>) {
         ADD_FAILURE() << "resumed after the view closed";
         (void)weak;
       });
   editor.reset();
   gate.send(true);
   EXPECT_EQ(ui.run_next(), 1);
+}
+
+TEST(Tasks, AThrowingJobArrivesAsAnError) {
+  FakeUiThread ui;
+  BackgroundPool pool(1);
+  struct Case {
+    std::function<void()> job;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {[] { throw std::bad_alloc(); }, "Not enough memory"},
+      {[] { throw std::runtime_error("mapped frame lost"); }, "Background work failed · mapped frame lost"},
+      {[] { throw 7; }, "Background work failed"},
+  };
+  for (const Case& c : cases) {
+    std::optional<core::Status> delivered;
+    const Task task = run_in_background(pool, ui.executor, c.job, [&](core::Status s) { delivered = std::move(s); });
+    ASSERT_EQ(ui.run_next(), 1) << c.expected;
+    ASSERT_TRUE(delivered.has_value());
+    ASSERT_FALSE(delivered->ok());
+    EXPECT_EQ(delivered->error().full_text(), c.expected);
+  }
+
+  // A job that answers with its own result passes it on as it is, and the pool goes on.
+  std::optional<core::Result<std::string>> answered;
+  const Task task = run_in_background(
+      pool, ui.executor, []() -> core::Result<std::string> { return core::Error{"Window has closed", {}}; },
+      [&](core::Result<std::string> r) { answered = std::move(r); });
+  ASSERT_EQ(ui.run_next(), 1);
+  ASSERT_TRUE(answered.has_value());
+  EXPECT_EQ(answered->error().message, "Window has closed");
+}
+
+TEST(Tasks, PoolSizeCopesWithAnUnknownProcessorCount) {
+  const std::pair<unsigned, unsigned> cases[] = {{0, 1}, {1, 1}, {2, 1}, {8, 7}};
+  for (const auto& [hardware, threads] : cases) EXPECT_EQ(background_thread_count(hardware), threads) << hardware;
 }
 
 TEST(Tasks, JobsPostedWhileDrainingWaitForTheNextDrain) {

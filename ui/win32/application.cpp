@@ -26,7 +26,7 @@ core::Result<std::unique_ptr<Application>> Application::create() {
   app->wake_ = std::move(wake).value();
   app->timers_ = std::make_unique<Timers>(app->wake_->handle());
   app->foreground_ = std::make_unique<ForegroundExecutor>([wake_window = app->wake_.get()] { wake_window->wake(); });
-  app->background_ = std::make_unique<BackgroundPool>(std::max(1u, std::thread::hardware_concurrency() - 1));
+  app->background_ = std::make_unique<BackgroundPool>(background_thread_count(std::thread::hardware_concurrency()));
   return app;
 }
 
