@@ -1,11 +1,15 @@
 // render_region of one 256 x 256 tile under a blur of size 40 and under a pixelation, and of a
-// whole 3840 x 2160 picture with 20 mixed annotations; each beside a plain copy of the same pixels.
+// whole 3840 x 2160 picture with 20 mixed annotations. Baselines, measured in the same run: a
+// copy of the tile's working area (the tile grown by the blur's margin) and of the whole
+// picture into memory that was already touched, so page faults of fresh memory count for
+// neither side.
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "core/document/blur.h"
 #include "core/document/render.h"
 #include "timing.h"
 
@@ -33,21 +37,30 @@ Annotation mark(Tool kind, float x0, float y0, float x1, float y1, float size) {
   return a;
 }
 
-Bitmap plain_copy(const Bitmap& image, IntRect area) {
-  Bitmap out{area.width, area.height, std::vector<std::uint8_t>(std::size_t{area.width} * area.height * 4)};
+// Copies `area` of the image into `out`, whose memory stays allocated and touched between runs.
+void warm_copy(const Bitmap& image, IntRect area, std::vector<std::uint8_t>& out) {
+  out.resize(std::size_t{area.width} * area.height * 4);
   for (std::uint32_t y = 0; y < area.height; ++y) {
     const std::uint8_t* from = image.pixels.data() + ((static_cast<std::size_t>(area.y) + y) * image.width + static_cast<std::size_t>(area.x)) * 4;
-    std::copy_n(from, std::size_t{area.width} * 4, out.pixels.data() + std::size_t{y} * area.width * 4);
+    std::copy_n(from, std::size_t{area.width} * 4, out.data() + std::size_t{y} * area.width * 4);
   }
-  return out;
 }
 
-void report(const char* name, const Document& document, IntRect area, int runs) {
+void report(const char* name, const Document& document, IntRect area, IntRect baseline_area, int runs) {
   std::size_t sink = 0;
-  const double rendered = nesk::bench::median_seconds(runs, [&] { sink += render_region(document, area).pixels.size(); });
-  const double copied = nesk::bench::median_seconds(runs, [&] { sink += plain_copy(*document.image, area).pixels.size(); });
-  std::printf("render_bench: %-34s %9.3f ms | plain copy %7.3f ms | ratio %6.1f%s\n", name, rendered * 1e3,
-              copied * 1e3, rendered / copied, sink == 0 ? " (empty)" : "");
+  std::vector<std::uint8_t> copy;
+  warm_copy(*document.image, baseline_area, copy);
+  Bitmap out;
+  render_region_into(document, area, out);  // the first call sizes the output and scratch memory
+  const nesk::bench::Spread rendered = nesk::bench::spread_seconds(runs, [&] {
+    render_region_into(document, area, out);
+    sink += out.pixels.size();
+  });
+  const nesk::bench::Spread copied =
+      nesk::bench::spread_seconds(runs, [&] { warm_copy(*document.image, baseline_area, copy); });
+  std::printf("render_bench: %-34s %8.3f ms (min %.3f, max %.3f) | warm copy of %ux%u %7.3f ms | ratio %5.1f%s\n",
+              name, rendered.median * 1e3, rendered.min * 1e3, rendered.max * 1e3, baseline_area.width,
+              baseline_area.height, copied.median * 1e3, rendered.median / copied.median, sink == 0 ? " (empty)" : "");
 }
 
 }  // namespace
@@ -59,10 +72,10 @@ int main() {
   const IntRect tile{1024, 768, 256, 256};
 
   document.annotations = {mark(Tool::Blur, 800, 600, 1600, 1200, 40)};
-  report("256 x 256 tile under blur 40", document, tile, 15);
+  report("256 x 256 tile under blur 40", document, tile, inflate_rect(tile, blur_margin(40)), 31);
 
   document.annotations = {mark(Tool::Pixelate, 800, 600, 1600, 1200, 16)};
-  report("256 x 256 tile under pixelation 16", document, tile, 15);
+  report("256 x 256 tile under pixelation 16", document, tile, inflate_rect(tile, blur_margin(16)), 31);
 
   document.annotations.clear();
   const Tool kinds[] = {Tool::Rectangle, Tool::Ellipse, Tool::Line, Tool::Arrow, Tool::Blur,
@@ -81,6 +94,6 @@ int main() {
     }
     document.annotations.push_back(a);
   }
-  report("3840 x 2160 with 20 annotations", document, document.crop, 5);
+  report("3840 x 2160 with 20 annotations", document, document.crop, document.crop, 7);
   return 0;
 }

@@ -36,7 +36,8 @@ void fill_path(const Path& outline, const IntRect& target, Paint paint, std::vec
   if (width == 0 || height == 0 || outline.empty() || paint.a == 0) return;
 
   const std::size_t band_rows = std::max<std::size_t>(1, kBandCells / width);
-  CoverageRaster raster;
+  // Its cells are reused per thread rather than allocated fresh for every fill.
+  thread_local CoverageRaster raster;
   for (std::size_t band_top = 0; band_top < height; band_top += band_rows) {
     const std::size_t rows = std::min(band_rows, height - band_top);
     raster.reset(target.width, static_cast<std::uint32_t>(rows));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/document/annotation_geometry.h"
 #include "core/document/blur.h"
@@ -16,46 +17,43 @@ namespace {
 bool reads_neighbours(const Annotation& a) { return a.kind == Tool::Blur || a.kind == Tool::Pixelate; }
 
 // The area whose pixels can influence R: every blur or pixelate that meets it pulls in what it
-// may read of the ones below it, transitively downward, never more than its own margin.
-IntRect working_area(const Document& document, IntRect r, IntRect image) {
+// may read of the ones below it, transitively downward, never more than its own margin. Also
+// records, for each blur, the part of the picture its result can still reach (the area as it
+// stood when the scan met it): only those pixels need blurring.
+IntRect working_area(const Document& document, IntRect r, IntRect image, std::vector<IntRect>& reached) {
   IntRect w = r;
-  for (auto it = document.annotations.rbegin(); it != document.annotations.rend(); ++it) {
-    if (!reads_neighbours(*it)) continue;
-    const IntRect b = intersect_rect(annotation_bounds(*it, measure_text), document.crop);
+  reached.assign(document.annotations.size(), IntRect{});
+  for (std::size_t i = document.annotations.size(); i-- > 0;) {
+    const Annotation& a = document.annotations[i];
+    if (!reads_neighbours(a)) continue;
+    reached[i] = w;
+    const IntRect b = intersect_rect(annotation_bounds(a, measure_text), document.crop);
     if (rect_is_empty(intersect_rect(b, w))) continue;
-    const std::int32_t margin =
-        narrow_i32_saturating(std::int64_t{to_i32_saturating(std::ceil(it->size * 4.0f))} + 2);
-    const IntRect c = intersect_rect(inflate_rect(w, margin), b);
+    const IntRect c = intersect_rect(inflate_rect(w, blur_margin(a.size)), b);
     if (!rect_is_empty(c)) w = union_rect(w, c);
     w = intersect_rect(w, image);
   }
   return w;
 }
 
-Bitmap copy_rect(const Bitmap& source, IntRect source_rect, IntRect part) {
-  Bitmap out{part.width, part.height, std::vector<std::uint8_t>(std::size_t{part.width} * part.height * 4)};
+// `out` becomes the part of `source` (which covers source_rect) inside `part`; its memory is
+// reused when large enough.
+void copy_rect_into(Bitmap& out, const Bitmap& source, IntRect source_rect, IntRect part) {
+  out.width = part.width;
+  out.height = part.height;
+  out.pixels.resize(std::size_t{part.width} * part.height * 4);
   const std::size_t row_bytes = std::size_t{part.width} * 4;
   for (std::uint32_t y = 0; y < part.height; ++y) {
     const std::size_t sy = static_cast<std::size_t>(part.y - source_rect.y) + y;
     const std::size_t sx = static_cast<std::size_t>(part.x - source_rect.x);
     std::copy_n(source.pixels.data() + (sy * source.width + sx) * 4, row_bytes, out.pixels.data() + y * row_bytes);
   }
-  return out;
 }
 
-void paste_rect(Bitmap& target, IntRect target_rect, const Bitmap& part, IntRect part_rect) {
-  const std::size_t row_bytes = std::size_t{part.width} * 4;
-  for (std::uint32_t y = 0; y < part.height; ++y) {
-    const std::size_t ty = static_cast<std::size_t>(part_rect.y - target_rect.y) + y;
-    const std::size_t tx = static_cast<std::size_t>(part_rect.x - target_rect.x);
-    std::copy_n(part.pixels.data() + y * row_bytes, row_bytes, target.pixels.data() + (ty * target.width + tx) * 4);
-  }
-}
-
-void paint_blur(Bitmap& canvas, IntRect w, IntRect t, const Annotation& a) {
-  Bitmap e = copy_rect(canvas, w, t);
-  gaussian_blur(e, max_ignoring_nan(1.0f, min_ignoring_nan(a.size, 40.0f)));
-  paste_rect(canvas, w, e, t);
+void paint_blur(Bitmap& canvas, IntRect w, IntRect t, IntRect reached, const Annotation& a) {
+  const IntRect in_canvas{t.x - w.x, t.y - w.y, t.width, t.height};
+  const IntRect needed{reached.x - w.x, reached.y - w.y, reached.width, reached.height};
+  gaussian_blur_area(canvas, in_canvas, needed, blur_sigma(a.size));
 }
 
 void paint_pixelate(Bitmap& canvas, IntRect w, IntRect t, const Annotation& a) {
@@ -66,27 +64,43 @@ void paint_pixelate(Bitmap& canvas, IntRect w, IntRect t, const Annotation& a) {
 
 }  // namespace
 
-Bitmap render_region(const Document& document, IntRect area) {
-  if (!document.image) return {};
-  const Bitmap& image = *document.image;
-  const IntRect image_rect{0, 0, image.width, image.height};
+void render_region_into(const Document& document, IntRect area, Bitmap& out) {
+  const IntRect image_rect = document.image ? IntRect{0, 0, document.image->width, document.image->height} : IntRect{};
   const IntRect r = intersect_rect(area, image_rect);
-  if (rect_is_empty(r)) return {};
+  if (rect_is_empty(r)) {
+    out.width = out.height = 0;
+    out.pixels.clear();
+    return;
+  }
+  const Bitmap& image = *document.image;
 
-  const IntRect w = working_area(document, r, image_rect);
-  Bitmap canvas = copy_rect(image, image_rect, w);
-  for (const Annotation& a : document.annotations) {
+  thread_local std::vector<IntRect> reached;
+  const IntRect w = working_area(document, r, image_rect, reached);
+  // A working area larger than the result is scratch, kept per thread so that tile renders do
+  // not touch fresh memory each time; an unusually large one is let go afterwards.
+  thread_local Bitmap scratch;
+  Bitmap& canvas = w == r ? out : scratch;
+  copy_rect_into(canvas, image, image_rect, w);
+  for (std::size_t i = 0; i < document.annotations.size(); ++i) {
+    const Annotation& a = document.annotations[i];
     const IntRect t = intersect_rect(intersect_rect(paint_bounds(a, measure_text), w), document.crop);
     if (rect_is_empty(t)) continue;
     switch (a.kind) {
-      case Tool::Blur: paint_blur(canvas, w, t, a); break;
+      case Tool::Blur: paint_blur(canvas, w, t, reached[i], a); break;
       case Tool::Pixelate: paint_pixelate(canvas, w, t, a); break;
       case Tool::Text: draw_text(canvas, w, t, a.x0, a.y0, a.text, a.size, a.color.r, a.color.g, a.color.b); break;
       default: paint_shape(canvas, w, t, a); break;
     }
   }
-  if (w == r) return canvas;
-  return copy_rect(canvas, w, r);
+  if (w == r) return;
+  copy_rect_into(out, scratch, w, r);
+  if (scratch.pixels.capacity() > (std::size_t{64} << 20)) scratch = {};
+}
+
+Bitmap render_region(const Document& document, IntRect area) {
+  Bitmap out;
+  render_region_into(document, area, out);
+  return out;
 }
 
 Bitmap render_cropped(const Document& document) { return render_region(document, document.crop); }

@@ -102,11 +102,14 @@ void paint_shape(Bitmap& canvas, IntRect canvas_rect, IntRect target, const Anno
   const Path outline = shape.stroked ? stroke_path(shape.path, a.size) : shape.path;
   // Each annotation is rasterised whole before it is blended, so a highlighter crossing itself
   // stays evenly translucent.
-  std::vector<std::uint8_t> raster;
+  // Reused per thread: a fresh raster would touch new pages for every annotation of every tile.
+  thread_local std::vector<std::uint8_t> raster;
+  raster.assign(std::size_t{target.width} * target.height * 4, 0);
   const Paint paint{a.color.r, a.color.g, a.color.b, static_cast<std::uint8_t>(a.kind == Tool::Highlighter ? 95 : 255)};
   fill_path(outline, target, paint, raster);
   composite_premultiplied(canvas, canvas_rect, target, raster);
   if (a.kind == Tool::StepNumber) draw_step_number(canvas, canvas_rect, target, a);
+  if (raster.capacity() > (std::size_t{16} << 20)) raster = {};
 }
 
 }  // namespace nesk::core

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/document/blur.h"
 #include "core/document/pixelate.h"
 #include "support/pictures.h"
@@ -23,6 +26,87 @@ TEST(GaussianBlur, BoxWidthsApproximateTheGaussian) {
     std::array<int, 3> widths;
   } cases[] = {{1, {1, 1, 3}}, {2, {3, 3, 5}}, {5, {9, 9, 11}}, {40, {79, 79, 81}}};
   for (const auto& c : cases) EXPECT_EQ(box_blur_widths(c.sigma), c.widths) << c.sigma;
+}
+
+// The blur exactly as defined, one pass at a time: float averages of 2r + 1 edge-clamped
+// pixels, each rounded half away from zero before the next pass reads it.
+Bitmap reference_blur(Bitmap image, float sigma) {
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  for (int width : box_blur_widths(sigma)) {
+    int r = (width - 1) / 2;
+    if (r % 2 == 0) ++r;
+    for (int vertical = 0; vertical < 2; ++vertical) {
+      const Bitmap in = image;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          for (int c = 0; c < 4; ++c) {
+            float sum = 0;
+            for (int k = -r; k <= r; ++k) {
+              const int sx = vertical ? x : std::clamp(x + k, 0, w - 1);
+              const int sy = vertical ? std::clamp(y + k, 0, h - 1) : y;
+              sum += in.pixels[(std::size_t(sy) * w + sx) * 4 + c];
+            }
+            image.pixels[(std::size_t(y) * w + x) * 4 + c] =
+                static_cast<std::uint8_t>(std::floor(sum / float(2 * r + 1) + 0.5f));
+          }
+        }
+      }
+    }
+  }
+  return image;
+}
+
+TEST(GaussianBlur, MatchesThePlainDefinitionExactly) {
+  const struct {
+    std::uint32_t width, height;
+    float sigma;
+  } cases[] = {{1, 1, 3}, {7, 3, 1}, {40, 31, 2.5f}, {23, 64, 7}, {97, 90, 40}, {5, 120, 40}};
+  for (const auto& c : cases) {
+    Bitmap fast = testing::noisy_picture(c.width, c.height);
+    const Bitmap expected = reference_blur(fast, c.sigma);
+    gaussian_blur(fast, c.sigma);
+    EXPECT_EQ(fast, expected) << c.width << "x" << c.height << " sigma " << c.sigma;
+  }
+}
+
+TEST(GaussianBlur, AnAreaBlursOnlyTheNeededPixelsAndThoseExactly) {
+  // The area is blurred as a picture of its own; only `needed` is written.
+  const Bitmap picture = testing::noisy_picture(150, 120);
+  const IntRect area{10, 20, 130, 90};
+  Bitmap alone{area.width, area.height, {}};
+  for (std::uint32_t y = 0; y < area.height; ++y) {
+    const auto* row = &picture.pixels[((area.y + y) * std::size_t{picture.width} + area.x) * 4];
+    alone.pixels.insert(alone.pixels.end(), row, row + area.width * 4);
+  }
+  const struct {
+    IntRect needed;
+    float sigma;
+  } cases[] = {{{10, 20, 130, 90}, 6}, {{50, 40, 16, 16}, 11}, {{10, 20, 3, 90}, 40},
+               {{130, 100, 10, 10}, 2}, {{0, 0, 20, 25}, 4}, {{200, 0, 5, 5}, 4}};
+  for (const auto& c : cases) {
+    Bitmap blurred = picture;
+    gaussian_blur_area(blurred, area, c.needed, c.sigma);
+    Bitmap expected = alone;
+    gaussian_blur(expected, c.sigma);
+    const IntRect written = intersect_rect(c.needed, area);
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+      for (std::uint32_t x = 0; x < picture.width; ++x) {
+        const bool inside = x >= std::uint32_t(written.x) && x < written.x + written.width &&
+                            y >= std::uint32_t(written.y) && y < written.y + written.height;
+        const std::uint8_t* want = inside ? pixel(expected, x - area.x, y - area.y) : pixel(picture, x, y);
+        ASSERT_TRUE(std::equal(want, want + 4, pixel(blurred, x, y)))
+            << x << "," << y << " needed " << c.needed.x << "," << c.needed.y << " sigma " << c.sigma;
+      }
+    }
+  }
+}
+
+TEST(GaussianBlur, MarginCoversTheClampedSigma) {
+  const struct {
+    float size;
+    std::int32_t margin;
+  } cases[] = {{0, 6}, {-3, 6}, {0.2f, 6}, {1, 6}, {2.5f, 12}, {40, 162}, {96, 162}, {NAN, 162}};
+  for (const auto& c : cases) EXPECT_EQ(blur_margin(c.size), c.margin) << c.size;
 }
 
 TEST(GaussianBlur, FlatPictureStaysFlat) {

@@ -87,6 +87,38 @@ TEST_F(Render, TileMeetingOnlyTheUpperFilterStillBlursWhatItReads) {
   }
 }
 
+TEST_F(Render, RandomStacksAgreeBetweenTilesAndTheWhole) {
+  // Seeded stacks of filters and shapes, odd sizes included (0, negative, NaN, huge), rendered
+  // whole and as random tiles.
+  std::uint32_t state = 12345;
+  const auto next = [&](std::uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  };
+  const float sizes[] = {0, -4, NAN, 0.3f, 3, 9.5f, 25, 40, 120};
+  const Tool kinds[] = {Tool::Blur, Tool::Pixelate, Tool::Blur, Tool::Rectangle, Tool::Line};
+  for (int round = 0; round < 12; ++round) {
+    document.crop = round % 3 == 0 ? IntRect{30, 20, 220, 150} : IntRect{0, 0, 300, 200};
+    document.annotations.clear();
+    const std::uint32_t count = 1 + next(5);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const float x = float(next(260)), y = float(next(170));
+      document.annotations.push_back(box(kinds[next(5)], x, y, x + 20 + next(200), y + 20 + next(150), sizes[next(9)]));
+    }
+    const Bitmap whole = render_region(document, {0, 0, 300, 200});
+    for (int t = 0; t < 6; ++t) {
+      const IntRect tile{std::int32_t(next(280)), std::int32_t(next(180)), 1 + next(90), 1 + next(90)};
+      const Bitmap part = render_region(document, tile);
+      for (std::uint32_t y = 0; y < part.height; ++y) {
+        for (std::uint32_t x = 0; x < part.width; ++x) {
+          ASSERT_TRUE(std::equal(pixel(part, x, y), pixel(part, x, y) + 4, pixel(whole, tile.x + x, tile.y + y)))
+              << "round " << round << " tile " << tile.x << "," << tile.y << " pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Render, NothingIsPaintedOutsideTheCrop) {
   document.crop = {50, 50, 100, 100};
   document.annotations = {box(Tool::Pixelate, 0, 0, 120, 120, 16)};
