@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "studio/capture_apartment.h"
-#include "studio/capture_pixels.h"
-#include "studio/desktop_capture.h"
+#include "studio/capture/capture_apartment.h"
+#include "studio/capture/capture_pixels.h"
+#include "studio/capture/desktop_capture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/element.h"
-#include "ui/text_measurer.h"
+#include "ui/element/element.h"
+#include "ui/text/text_measurer.h"
 
 namespace nesk::bench {
 

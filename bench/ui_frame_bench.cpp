@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/element_tree.h"
-#include "ui/flex_layout.h"
-#include "ui/painter.h"
+#include "ui/element/element_tree.h"
+#include "ui/element/flex_layout.h"
+#include "ui/paint/painter.h"
 #include "ui_bench_scene.h"
 
 using namespace nesk::bench;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/frame.h"
+#include "ui/paint/frame.h"
 #include "ui/win32/direct2d_factory.h"
 #include "ui/win32/offscreen_target.h"
 #include "ui/win32/renderer.h"

@@ -3,9 +3,9 @@
 #include <mutex>
 #include <thread>
 
-#include "studio/capture_com_object.h"
-#include "studio/capture_standin.h"
-#include "studio/graphics_capture_abi.h"
+#include "studio/capture/capture_com_object.h"
+#include "studio/capture/capture_standin.h"
+#include "studio/capture/graphics_capture_abi.h"
 
 namespace nesk::testing {
 namespace {

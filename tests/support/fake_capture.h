@@ -12,7 +12,7 @@
 
 #include "core/error.h"
 #include "core/com_ptr.h"
-#include "studio/capture_platform.h"
+#include "studio/capture/capture_platform.h"
 
 namespace nesk::testing {
 

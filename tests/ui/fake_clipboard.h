@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/clipboard.h"
+#include "ui/text/clipboard.h"
 
 namespace nesk::ui {
 

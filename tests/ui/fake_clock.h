@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/clock.h"
+#include "ui/base/clock.h"
 
 namespace nesk::ui {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/text_measurer.h"
+#include "ui/text/text_measurer.h"
 
 namespace nesk::ui::testing {
 

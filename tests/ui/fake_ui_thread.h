@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "ui/foreground_executor.h"
-#include "ui/signal_channel.h"
+#include "ui/view/foreground_executor.h"
+#include "ui/view/signal_channel.h"
 
 namespace nesk::ui {
 

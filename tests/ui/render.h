@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fake_text_measurer.h"
-#include "ui/frame.h"
+#include "ui/paint/frame.h"
 
 namespace nesk::ui::testing {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ui/window_lifecycle.h"
+#include "ui/view/window_lifecycle.h"
 
 namespace nesk::ui::win32 {
 

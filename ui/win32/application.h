@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "core/error.h"
-#include "ui/background_pool.h"
-#include "ui/foreground_executor.h"
-#include "ui/slot_map.h"
-#include "ui/view_registry.h"
+#include "ui/view/background_pool.h"
+#include "ui/view/foreground_executor.h"
+#include "ui/base/slot_map.h"
+#include "ui/view/view_registry.h"
 #include "core/com_ptr.h"
 #include "ui/win32/renderer.h"
 #include "ui/win32/text_system.h"

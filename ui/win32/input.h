@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "ui/events.h"
+#include "ui/input/events.h"
 
 namespace nesk::ui::win32 {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/glass_backdrop.h"
+#include "ui/image/glass_backdrop.h"
 #include "ui/win32/bitmap_upload.h"
 #include "ui/win32/hresult.h"
 

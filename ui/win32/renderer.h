@@ -3,10 +3,10 @@
 #include <d2d1.h>
 
 #include "core/error.h"
-#include "ui/color.h"
-#include "ui/display_list.h"
-#include "ui/glass_cache.h"
-#include "ui/shadow_cache.h"
+#include "ui/base/color.h"
+#include "ui/paint/display_list.h"
+#include "ui/image/glass_cache.h"
+#include "ui/image/shadow_cache.h"
 #include "core/com_ptr.h"
 #include "ui/win32/frame_cache.h"
 #include "ui/win32/target_bitmaps.h"

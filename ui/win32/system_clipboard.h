@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/error.h"
-#include "ui/clipboard.h"
+#include "ui/text/clipboard.h"
 
 namespace nesk::ui::win32 {
 

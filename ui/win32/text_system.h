@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "core/error.h"
-#include "ui/text_measurer.h"
+#include "ui/text/text_measurer.h"
 #include "core/com_ptr.h"
 #include "ui/win32/frame_cache.h"
 #include "ui/win32/ui_fonts.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "ui/subscription.h"
+#include "ui/view/subscription.h"
 
 namespace nesk::ui::win32 {
 

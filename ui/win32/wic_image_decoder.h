@@ -6,7 +6,7 @@
 
 #include "core/document/geometry.h"
 #include "core/error.h"
-#include "ui/image_file_cache.h"
+#include "ui/image/image_file_cache.h"
 
 namespace nesk::ui::win32 {
 

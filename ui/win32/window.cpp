@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/unicode.h"
-#include "ui/element.h"
+#include "ui/element/element.h"
 #include "ui/win32/appearance.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/hresult.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/error.h"
-#include "ui/window_core.h"
-#include "ui/window_lifecycle.h"
+#include "ui/view/window_core.h"
+#include "ui/view/window_lifecycle.h"
 #include "core/com_ptr.h"
 #include "ui/win32/renderer.h"
 #include "ui/win32/text_system.h"

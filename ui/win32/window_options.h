@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "ui/color.h"
-#include "ui/style.h"
+#include "ui/base/color.h"
+#include "ui/element/style.h"
 
 namespace nesk::ui::win32 {
 

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/registry_sandbox.h"
+#include "ui/element/element.h"
+#include "ui/view/view.h"
+#include "ui/win32/application.h"
+
+namespace nesk::ui::win32 {
+namespace {
+
+std::unique_ptr<Application> make_app() {
+  core::Result<std::unique_ptr<Application>> app = Application::create();
+  EXPECT_TRUE(app) << app.error().full_text();
+  return app ? std::move(app).value() : nullptr;
+}
+
+bool same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A real window under the test display: opened, drawn, given a new DPI, closed through its
+// hook, and the application quits from the closed observer.
+// Test windows keep to the right of the display, away from the capture tests' painted windows
+// that share it.
+TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
+  std::unique_ptr<Application> app = make_app();
+  ASSERT_TRUE(app);
+  HWND handle = nullptr;
+  int root_builds = 0;
+  bool builder_before_root = false;
+  float last_scale = 0;
+  int close_asks = 0;
+  bool closed = false;
+  Subscription closed_subscription;
+  std::optional<WindowId> id;
+
+  const int code = app->run([&](Application& a) {
+    WindowOptions options;
+    options.title = "nesk window test";
+    options.bounds = ScreenRect{1300, 600, 400, 300};
+    options.title_bar = false;
+    core::Result<WindowId> opened = a.open_window(options, [&](Window& window) -> WindowCore::RenderRoot {
+      handle = window.native_handle();
+      builder_before_root = root_builds == 0;
+      // The builder owns the native window: the layer never moves it afterwards.
+      SetWindowPos(handle, nullptr, 1320, 590, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      window.lifecycle().set_should_close([&] { return ++close_asks > 1; });
+      closed_subscription = window.lifecycle().on_closed([&] {
+        closed = true;
+        a.quit(7);
+      });
+      return [&](RenderContext& cx) {
+        ++root_builds;
+        last_scale = cx.scale();
+        return div().size_full().bg(rgb(0x3366FF)).padding(10).child("Hello");
+      };
+    });
+    ASSERT_TRUE(opened) << opened.error().full_text();
+    id = opened.value();
+    Window* window = a.window(*id);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(window->native_handle(), handle);
+    EXPECT_TRUE(builder_before_root);
+    EXPECT_TRUE(IsWindowVisible(handle));
+
+    UpdateWindow(handle);
+    EXPECT_EQ(window->frames_drawn(), 1u);
+    EXPECT_EQ(root_builds, 1);
+    // Idle: nothing asks for a frame, so none comes.
+    UpdateWindow(handle);
+    EXPECT_EQ(window->frames_drawn(), 1u);
+
+    RECT before{};
+    GetWindowRect(handle, &before);
+    EXPECT_EQ(before.left, 1320);
+    RECT suggested{0, 0, 50, 50};
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_FLOAT_EQ(window->scale(), 1.25f);
+    RECT after{};
+    GetWindowRect(handle, &after);
+    EXPECT_TRUE(same(before, after));
+    RECT client{};
+    GetClientRect(handle, &client);
+    EXPECT_FLOAT_EQ(window->core()->size().width, static_cast<float>(client.right) / 1.25f);
+    UpdateWindow(handle);
+    EXPECT_EQ(window->frames_drawn(), 2u);
+    EXPECT_FLOAT_EQ(last_scale, 1.25f);
+
+    // The first close is refused by the hook, the second goes ahead.
+    PostMessageW(handle, WM_CLOSE, 0, 0);
+    PostMessageW(handle, WM_CLOSE, 0, 0);
+  });
+
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(close_asks, 2);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(IsWindow(handle));
+  ASSERT_TRUE(id);
+  EXPECT_EQ(app->window(*id), nullptr);
+}
+
+TEST(Win32Window, KeysAndCapture) {
+  std::unique_ptr<Application> app = make_app();
+  ASSERT_TRUE(app);
+  std::string key;
+  int downs = 0;
+  Subscription closed;
+  app->run([&](Application& a) {
+    WindowOptions options;
+    options.bounds = ScreenRect{1300, 920, 200, 150};
+    core::Result<WindowId> opened = a.open_window(options, [&](Window&) -> WindowCore::RenderRoot {
+      return [&](RenderContext&) {
+        return div().id("root").size_full()
+            .on_key_down(Phase::Capture, [&](const KeyDownEvent& e, EventContext&) { key = e.key; })
+            .on_mouse_down(MouseButton::Left, Phase::Bubble, [&](const PointerEvent&, EventContext&) { ++downs; });
+      };
+    });
+    ASSERT_TRUE(opened) << opened.error().full_text();
+    Window* window = a.window(opened.value());
+    const HWND handle = window->native_handle();
+    UpdateWindow(handle);  // input lands on a drawn frame
+
+    SendMessageW(handle, WM_KEYDOWN, 'C', 0);
+    EXPECT_EQ(key, "c");
+    SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(GetCapture(), handle);
+    SendMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(GetCapture(), nullptr);
+    closed = window->lifecycle().on_closed([&a] { a.quit(); });
+    window->close();
+  });
+}
+
+TEST(Win32Window, PopupIsABorderlessTopmostToolWindow) {
+  std::unique_ptr<Application> app = make_app();
+  ASSERT_TRUE(app);
+  WindowOptions options;
+  options.popup = true;
+  options.show = false;
+  options.bounds = ScreenRect{1500, 100, 300, 200};
+  core::Result<WindowId> opened = app->open_window(options, {});
+  ASSERT_TRUE(opened) << opened.error().full_text();
+  const HWND handle = app->window(opened.value())->native_handle();
+  const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
+  const LONG_PTR ex_style = GetWindowLongPtrW(handle, GWL_EXSTYLE);
+  EXPECT_TRUE(style & WS_POPUP);
+  EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  EXPECT_TRUE(ex_style & WS_EX_TOPMOST);
+  EXPECT_TRUE(ex_style & WS_EX_TOOLWINDOW);
+  RECT rect{};
+  GetWindowRect(handle, &rect);
+  EXPECT_EQ(rect.right - rect.left, 300);
+}
+
+TEST(Win32Application, OtherThreadsWakeTheUiThread) {
+  std::unique_ptr<Application> app = make_app();
+  ASSERT_TRUE(app);
+  const DWORD ui_thread = GetCurrentThreadId();
+  DWORD ran_on = 0;
+  const int code = app->run([&](Application& a) {
+    std::thread([poster = a.foreground().poster(), &a, &ran_on] {
+      poster.post([&a, &ran_on] {
+        ran_on = GetCurrentThreadId();
+        a.quit(3);
+      });
+    }).join();
+  });
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(ran_on, ui_thread);
+}
+
+struct Counter {
+  int value = 0;
+};
+
+TEST(Win32Window, NotifyActivationAndAppearanceReachTheWindow) {
+  testing::RegistrySandbox registry;
+  ASSERT_TRUE(registry.active());
+  std::unique_ptr<Application> app = make_app();
+  ASSERT_TRUE(app);
+  View<Counter> counter = View<Counter>::make(app->views());
+  std::vector<bool> activations;
+  std::vector<Appearance> appearances;
+  std::vector<Subscription> subscriptions;
+  int builds = 0;
+  int builds_before_notify = 0;
+  int builds_after_notify = 0;
+  Subscription notify_timer;
+  Subscription end_timer;
+
+  app->run([&](Application& a) {
+    WindowOptions options;
+    options.bounds = ScreenRect{1500, 920, 200, 150};
+    core::Result<WindowId> opened = a.open_window(options, [&](Window& window) -> WindowCore::RenderRoot {
+      window.watch(counter.id());
+      subscriptions.push_back(window.lifecycle().on_activation([&](bool active) { activations.push_back(active); }));
+      subscriptions.push_back(
+          window.lifecycle().on_appearance([&](Appearance appearance) { appearances.push_back(appearance); }));
+      return [&](RenderContext&) {
+        ++builds;
+        return div().size_full().child(std::to_string(counter->value));
+      };
+    });
+    ASSERT_TRUE(opened) << opened.error().full_text();
+    Window* window = a.window(opened.value());
+    const HWND handle = window->native_handle();
+    UpdateWindow(handle);
+    builds_before_notify = builds;
+
+    SendMessageW(handle, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageW(handle, WM_ACTIVATE, WA_ACTIVE, 0);
+
+    HKEY personalize = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", 0,
+                    nullptr, 0, KEY_SET_VALUE, nullptr, &personalize, nullptr);
+    const DWORD light = 0;
+    RegSetValueExW(personalize, L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&light),
+                   sizeof light);
+    RegCloseKey(personalize);
+    SendMessageW(handle, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+
+    // A notify of the watched view brings a new frame once the queue is empty; nothing else
+    // does (the system may still ask for the last one to be drawn again).
+    notify_timer = a.after(std::chrono::milliseconds(20), [&counter] {
+      ++counter->value;
+      counter.notify();
+    });
+    end_timer = a.after(std::chrono::milliseconds(300), [&] {
+      builds_after_notify = builds;
+      a.quit();
+    });
+  });
+
+  EXPECT_EQ(builds_before_notify, 1);
+  EXPECT_EQ(builds_after_notify, 2);
+  ASSERT_FALSE(activations.empty());
+  EXPECT_TRUE(activations.back());
+  EXPECT_EQ(appearances, std::vector<Appearance>{Appearance::Dark});
+}
+
+TEST(Win32Application, TimersRunOnceUnlessDropped) {
+  std::unique_ptr<Application> app = make_app();
+  ASSERT_TRUE(app);
+  int fired = 0;
+  bool dropped_fired = false;
+  Subscription kept;
+  Subscription quit;
+  const int code = app->run([&](Application& a) {
+    kept = a.after(std::chrono::milliseconds(20), [&] { ++fired; });
+    a.after(std::chrono::milliseconds(10), [&] { dropped_fired = true; }).reset();
+    quit = a.after(std::chrono::milliseconds(150), [&a] { a.quit(5); });
+  });
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(fired, 1);
+  EXPECT_FALSE(dropped_fired);
+}
+
+// A frame asked for at a later time comes on the window's own timer, with no frames between.
+TEST(Win32Window, FramesAskedForLaterArriveOnTime) {
+  std::unique_ptr<Application> app = make_app();
+  ASSERT_TRUE(app);
+  std::vector<Instant> builds;
+  Subscription quit;
+  const int code = app->run([&](Application& a) {
+    WindowOptions options;
+    options.title = "nesk timed frames test";
+    options.bounds = ScreenRect{1300, 100, 200, 100};
+    options.title_bar = false;
+    options.activate = false;
+    core::Result<WindowId> opened = a.open_window(options, [&](Window&) -> WindowCore::RenderRoot {
+      return [&](RenderContext& cx) {
+        builds.push_back(std::chrono::steady_clock::now());
+        if (builds.size() < 3) cx.request_frame_at(builds.back() + std::chrono::milliseconds(60));
+        if (builds.size() == 3) a.quit(3);
+        return div().size_full().bg(rgb(0x3366FF));
+      };
+    });
+    ASSERT_TRUE(opened) << opened.error().full_text();
+    // The first frame is slow under Wine; a missing timed frame fails rather than hangs.
+    quit = a.after(std::chrono::seconds(5), [&a] { a.quit(0); });
+  });
+  EXPECT_EQ(code, 3);
+  ASSERT_GE(builds.size(), 3u);
+  EXPECT_GE(builds[1] - builds[0], std::chrono::milliseconds(50));
+  EXPECT_GE(builds[2] - builds[1], std::chrono::milliseconds(50));
+}
+
+}  // namespace
+}  // namespace nesk::ui::win32

@@ -1,0 +1,15 @@
+#include "ui/paint/frame.h"
+
+#include "ui/element/flex_layout.h"
+
+namespace nesk::ui {
+
+Frame render_frame(Element root, const InteractionState& state, Size viewport, TextMeasurer& measurer,
+                   const ResolvedText& window_text) {
+  ElementTree tree(std::move(root), state, window_text);
+  FlexLayout(tree, measurer).run(viewport);
+  PaintedFrame painted = paint(tree);
+  return Frame{std::move(tree), std::move(painted)};
+}
+
+}  // namespace nesk::ui

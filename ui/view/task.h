@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "core/error.h"
+#include "ui/view/background_pool.h"
+#include "ui/view/foreground_executor.h"
+
+namespace nesk::ui {
+
+// What a background job's continuation receives: the job's own `core::Result` as it is, a
+// plain value wrapped in one, `core::Status` for a job that returns nothing. An exception the
+// job throws arrives there as an error.
+template <class T>
+struct JobResultOf {
+  using type = core::Result<T>;
+};
+template <class T>
+struct JobResultOf<core::Result<T>> {
+  using type = core::Result<T>;
+};
+template <>
+struct JobResultOf<void> {
+  using type = core::Status;
+};
+template <class Job>
+using JobResult = typename JobResultOf<std::invoke_result_t<Job&>>::type;
+
+// Inside a catch block: the exception being handled as an error value.
+core::Error current_job_error();
+
+// A background job whose result comes back to the UI thread. Dropping the handle cancels the
+// return: the job itself may still run to its end, but `then` is never called. A view keeps
+// the handle in a field, so that closing the view drops the work's effect with it.
+class [[nodiscard]] Task {
+ public:
+  Task() = default;
+  bool pending() const { return token_ != nullptr; }
+  // Cancels now, as dropping does.
+  void cancel() { token_.reset(); }
+
+  template <class Job, class Then>
+  friend Task run_in_background(BackgroundPool& pool, ForegroundExecutor& ui, Job job, Then then);
+
+ private:
+  struct Token {};
+  explicit Task(std::shared_ptr<Token> token) : token_(std::move(token)) {}
+  std::shared_ptr<Token> token_;
+};
+
+// Runs `job()` on the pool, then `then(result)` on the UI thread while the task handle lives;
+// `result` is the job's `JobResult`, so a job that throws reaches `then` as an error instead of
+// ending the process. Only the UI thread locks or drops the token; the pool thread merely
+// carries a weak reference. Job and continuation are shared rather than copied, so that
+// move-only results pass, and may be destroyed on either thread: they should hold views
+// through WeakView.
+template <class Job, class Then>
+Task run_in_background(BackgroundPool& pool, ForegroundExecutor& ui, Job job, Then then) {
+  using Value = std::invoke_result_t<Job&>;
+  using Result = JobResult<Job>;
+  auto token = std::make_shared<Task::Token>();
+  auto work = std::make_shared<std::pair<Job, Then>>(std::move(job), std::move(then));
+  pool.submit([work, weak = std::weak_ptr<Task::Token>(token), poster = ui.poster()] {
+    std::shared_ptr<Result> result;
+    try {
+      if constexpr (std::is_void_v<Value>) {
+        work->first();
+        result = std::make_shared<Result>();
+      } else {
+        result = std::make_shared<Result>(work->first());
+      }
+    } catch (...) {
+      try {
+        result = std::make_shared<Result>(current_job_error());
+      } catch (...) {
+        return;  // not even the error fits in memory; the task then never resumes
+      }
+    }
+    poster.post([work, weak, result] {
+      if (weak.lock()) work->second(std::move(*result));
+    });
+  });
+  return Task(std::move(token));
+}
+
+}  // namespace nesk::ui

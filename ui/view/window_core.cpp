@@ -1,0 +1,135 @@
+#include "ui/view/window_core.h"
+
+#include <string>
+
+#include "ui/element/flex_layout.h"
+#include "ui/view/tooltip_placement.h"
+
+namespace nesk::ui {
+namespace {
+
+const SteadyClock kSystemClock;
+
+std::string tooltip_key(GlobalId id) { return std::to_string(id); }
+
+}  // namespace
+
+WindowCore::WindowCore(RenderRoot render_root, TextMeasurer& measurer, ResolvedText window_text)
+    : render_root_(std::move(render_root)), measurer_(measurer), window_text_(std::move(window_text)), clock_(&kSystemClock) {}
+
+void WindowCore::resize(Size logical, float scale) {
+  if (logical == size_ && scale == scale_) return;
+  size_ = logical;
+  scale_ = scale;
+  frame_due_ = true;
+}
+
+void WindowCore::watch(ViewRegistry& registry, ViewId view) {
+  watches_.push_back(registry.on_notify([this, view](ViewId id) {
+    if (id == view) frame_due_ = true;
+  }));
+}
+
+const DisplayList& WindowCore::render() {
+  frame_due_ = false;
+  apply(tooltip_timer_.tick(clock_->now()));
+  RenderContext context(size_, scale_, dispatcher_.state(), keyed_state_);
+  Element root = render_root_(context);
+  const bool has_tooltip = add_tooltip(root);
+  ElementTree tree(std::move(root), dispatcher_.state(), window_text_);
+  FlexLayout(tree, measurer_).run(size_);
+  tooltip_bounds_.reset();
+  if (has_tooltip) place_tooltip_node(tree);
+  PaintedFrame painted = paint(tree);
+  frame_ = Frame{std::move(tree), std::move(painted)};
+  keyed_state_.end_frame();
+  if (context.animation_requested()) frame_due_ = true;
+  frame_at_ = context.frame_at();
+  if (const auto due = tooltip_timer_.deadline(); due && (!frame_at_ || *due < *frame_at_)) frame_at_ = due;
+  // Elements may have moved under a pointer that did not: hover follows the new frame, and if
+  // that changes the look, one more frame shows it.
+  dispatcher_.frame_painted(*frame_);
+  if (dispatcher_.take_redraw()) frame_due_ = true;
+  return frame_->painted.list;
+}
+
+bool WindowCore::add_tooltip(Element& root) {
+  if (!tooltip_timer_.shown() || !frame_) return false;
+  for (const Node& n : frame_->tree.nodes()) {
+    if (n.data && n.data->tooltip && tooltip_key(n.global_id) == tooltip_timer_.key()) {
+      root = std::move(root).child(n.data->tooltip().absolute().overlay());
+      return true;
+    }
+  }
+  return false;
+}
+
+void WindowCore::place_tooltip_node(ElementTree& tree) {
+  const int tip = tree.node(0).children.back();
+  Rect anchor;
+  for (const Node& n : tree.nodes()) {
+    if (n.data->tooltip && tooltip_key(n.global_id) == tooltip_timer_.key()) anchor = n.bounds;
+  }
+  const Rect& laid_out = tree.node(tip).bounds;
+  const Rect placed = place_tooltip(anchor, {laid_out.width, laid_out.height}, size_);
+  const float dx = placed.x - laid_out.x;
+  const float dy = placed.y - laid_out.y;
+  for (int i = tip; i < tree.node(tip).subtree_end; ++i) {
+    tree.node(i).bounds.x += dx;
+    tree.node(i).bounds.y += dy;
+  }
+  tooltip_bounds_ = placed;
+}
+
+void WindowCore::follow_tooltip(const PointerEvent* press) {
+  if (press) {
+    apply(tooltip_timer_.pressed());
+    return;
+  }
+  const std::vector<Node>& nodes = frame_->tree.nodes();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if (it->data && it->data->tooltip && dispatcher_.state().is_hovered(it->global_id)) {
+      const std::optional<Instant> before = tooltip_timer_.deadline();
+      apply(tooltip_timer_.pointer_over(tooltip_key(it->global_id), clock_->now()));
+      // A new wait: one frame passes its deadline on to the adapter as a timed frame.
+      if (tooltip_timer_.deadline() != before) frame_due_ = true;
+      return;
+    }
+  }
+  apply(tooltip_timer_.pointer_left());
+}
+
+void WindowCore::pointer(const PointerEvent& event) {
+  with_frame([&](Frame& f) { dispatcher_.pointer(f, event); });
+  if (frame_) follow_tooltip(event.kind == PointerKind::Down ? &event : nullptr);
+}
+
+void WindowCore::pointer_left() {
+  with_frame([&](Frame& f) { dispatcher_.pointer_left(f); });
+  apply(tooltip_timer_.pointer_left());
+}
+
+void WindowCore::wheel(Point position, float delta) {
+  with_frame([&](Frame& f) { dispatcher_.wheel(f, position, delta); });
+}
+
+void WindowCore::key_down(std::uint32_t virtual_key, Modifiers modifiers, bool repeat) {
+  with_frame([&](Frame& f) { dispatcher_.key_down(f, virtual_key, modifiers, repeat); });
+}
+
+void WindowCore::character(wchar_t unit) {
+  with_frame([&](Frame& f) { dispatcher_.character(f, unit); });
+}
+
+void WindowCore::key_up(std::uint32_t virtual_key, Modifiers modifiers) {
+  with_frame([&](Frame& f) { dispatcher_.key_up(f, virtual_key, modifiers); });
+}
+
+void WindowCore::focus(FocusKey key) {
+  dispatcher_.focus(key);
+  if (dispatcher_.take_redraw()) frame_due_ = true;
+}
+
+Cursor WindowCore::cursor() const { return frame_ ? dispatcher_.cursor(*frame_) : Cursor::Arrow; }
+
+}  // namespace nesk::ui
