@@ -8,6 +8,8 @@
 #include "core/error.h"
 #include "ui/view/background_pool.h"
 #include "ui/view/foreground_executor.h"
+#include "ui/view/one_shot.h"
+#include "ui/view/ui_task.h"
 
 namespace nesk::ui {
 
@@ -51,6 +53,21 @@ class [[nodiscard]] Task {
   std::shared_ptr<Token> token_;
 };
 
+// Runs the job and gives its JobResult, turning an exception into an error.
+template <class Job>
+JobResult<Job> run_guarded(Job& job) {
+  try {
+    if constexpr (std::is_void_v<std::invoke_result_t<Job&>>) {
+      job();
+      return {};
+    } else {
+      return JobResult<Job>(job());
+    }
+  } catch (...) {
+    return current_job_error();
+  }
+}
+
 // Runs `job()` on the pool, then `then(result)` on the UI thread while the task handle lives;
 // `result` is the job's `JobResult`, so a job that throws reaches `then` as an error instead of
 // ending the process. Only the UI thread locks or drops the token; the pool thread merely
@@ -59,31 +76,40 @@ class [[nodiscard]] Task {
 // through WeakView.
 template <class Job, class Then>
 Task run_in_background(BackgroundPool& pool, ForegroundExecutor& ui, Job job, Then then) {
-  using Value = std::invoke_result_t<Job&>;
   using Result = JobResult<Job>;
   auto token = std::make_shared<Task::Token>();
   auto work = std::make_shared<std::pair<Job, Then>>(std::move(job), std::move(then));
   pool.submit([work, weak = std::weak_ptr<Task::Token>(token), poster = ui.poster()] {
-    std::shared_ptr<Result> result;
-    try {
-      if constexpr (std::is_void_v<Value>) {
-        work->first();
-        result = std::make_shared<Result>();
-      } else {
-        result = std::make_shared<Result>(work->first());
-      }
-    } catch (...) {
-      try {
-        result = std::make_shared<Result>(current_job_error());
-      } catch (...) {
-        return;  // not even the error fits in memory; the task then never resumes
-      }
-    }
+    auto result = std::make_shared<Result>(run_guarded(work->first));
     poster.post([work, weak, result] {
       if (weak.lock()) work->second(std::move(*result));
     });
   });
   return Task(std::move(token));
+}
+
+// For a UiTask: `co_await in_background(pool, job)` runs the job on the pool and gives its
+// JobResult back on the UI thread; a job the pool dropped unstarted (the pool was stopping)
+// gives an error.
+template <class Job>
+auto in_background(BackgroundPool& pool, Job job) {
+  using Result = JobResult<Job>;
+  auto shot = std::make_shared<OneShot<Result>>();
+  // Dropped unstarted, the job takes its sender along, which tells the task.
+  pool.submit([sender = std::make_shared<OneShotSender<Result>>(shot), job = std::make_shared<Job>(std::move(job))] {
+    sender->send(run_guarded(*job));
+  });
+  struct Awaiter {
+    std::shared_ptr<OneShot<Result>> shot;
+    bool await_ready() { return false; }
+    void await_suspend(UiTask::Handle task) { shot->when_ready(UiTask::resume_on_ui(task)); }
+    Result await_resume() {
+      std::optional<Result> result = shot->take();
+      if (!result) return core::Error{"Background work was cancelled", {}};
+      return std::move(*result);
+    }
+  };
+  return Awaiter{std::move(shot)};
 }
 
 }  // namespace nesk::ui
