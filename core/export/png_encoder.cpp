@@ -68,8 +68,8 @@ struct Chunk {
   }
 };
 
-// Rows compressed as one piece of raw deflate that starts with an empty window and ends on a
-// byte boundary, so the pieces simply follow one another in the zlib stream.
+// A run of rows deflated on its own: it starts with an empty window and ends on a byte
+// boundary, so the bands' outputs simply follow one another in the zlib stream.
 struct Band {
   std::uint32_t first_row = 0;
   std::uint32_t rows = 0;
