@@ -2,13 +2,33 @@
 
 #include <zlib.h>
 
-#include <array>
-#include <cstdlib>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <string>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "core/export/png_filters.h"
 
 namespace nesk::core {
 namespace {
+
+// Whole chunk blocks stay under 256 KiB: the heap hands such blocks back on the next save,
+// where bigger ones would be fresh pages that cost a fault each on first touch.
+constexpr std::size_t kChunkBlock = 128 * 1024;
+constexpr std::size_t kChunkHead = 8;  // length and type
+constexpr std::size_t kCrcBytes = 4;
+constexpr std::size_t kAdlerBytes = 4;  // room kept in every block for the stream's closing checksum
+// Filtered rows go to deflate in runs about this long: few calls even for narrow pictures.
+constexpr std::size_t kFeedBytes = 64 * 1024;
+// Each band restarts the deflate window; below this the loss in size outweighs the parallelism.
+constexpr std::size_t kMinBandBytes = 512 * 1024;
+constexpr unsigned kMaxThreads = 8;
+// More bands than threads so a thread that drew easy rows takes another band.
+constexpr std::size_t kBandsPerThread = 4;
 
 void put_u32(std::uint8_t* out, std::uint32_t value) {
   out[0] = static_cast<std::uint8_t>(value >> 24);
@@ -31,63 +51,193 @@ Status write_chunk(ByteSink& sink, const char type[4], std::span<const std::uint
   return sink.write(tail);
 }
 
-int paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
+// One IDAT chunk built in place: head, deflate output, then its CRC.
+struct Chunk {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t capacity = 0;
+  std::size_t size = kChunkHead;
+
+  std::size_t data_end() const { return capacity - kCrcBytes - kAdlerBytes; }
+
+  void close() {
+    const std::size_t data = size - kChunkHead;
+    put_u32(bytes.get(), static_cast<std::uint32_t>(data));
+    std::memcpy(bytes.get() + 4, "IDAT", 4);
+    put_u32(bytes.get() + size, static_cast<std::uint32_t>(crc32_z(0, bytes.get() + 4, data + 4)));
+    size += kCrcBytes;
+  }
+};
+
+// A run of rows deflated on its own: it starts with an empty window and ends on a byte
+// boundary, so the bands' outputs simply follow one another in the zlib stream.
+struct Band {
+  std::uint32_t first_row = 0;
+  std::uint32_t rows = 0;
+  std::vector<Chunk> chunks;
+  uLong adler = 1;  // of this band's filtered bytes
+  std::size_t filtered_bytes = 0;
+  Status status = Error{"could not start the PNG compressor", {}};
+};
+
+class BandCompressor {
+ public:
+  BandCompressor() {
+    started_ = deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  }
+  ~BandCompressor() {
+    if (started_) deflateEnd(&stream_);
+  }
+  BandCompressor(const BandCompressor&) = delete;
+  BandCompressor& operator=(const BandCompressor&) = delete;
+
+  bool started() const { return started_; }
+
+  // The first band carries the zlib header, the last one finishes the stream and keeps its
+  // final chunk open for the checksum.
+  Status compress(const Bitmap& bitmap, Band& band, bool first, bool last) {
+    if (deflateReset(&stream_) != Z_OK) return Error{"PNG compression failed", {}};
+    const std::size_t row_bytes = std::size_t{bitmap.width} * 4;
+    const std::size_t line = row_bytes + 1;
+    const std::size_t rows_per_feed = std::max<std::size_t>(1, kFeedBytes / line);
+    staging_.resize(std::min<std::size_t>(rows_per_feed, band.rows) * line);
+    band.filtered_bytes = line * band.rows;
+    block_ = std::min(kChunkBlock, kChunkHead + 2 + deflateBound(&stream_, static_cast<uLong>(band.filtered_bytes)) +
+                                       64 + kCrcBytes + kAdlerBytes);
+    band.chunks.clear();
+    band.adler = adler32(0, nullptr, 0);
+    open_chunk(band);
+    if (first) {
+      Chunk& chunk = band.chunks.back();
+      chunk.bytes[chunk.size++] = 0x78;  // deflate, 32 KiB window
+      chunk.bytes[chunk.size++] = 0x01;  // fastest level, check bits
+    }
+
+    const std::uint8_t* pixels = bitmap.pixels.data();
+    for (std::uint32_t done = 0; done < band.rows;) {
+      const std::uint32_t rows = static_cast<std::uint32_t>(std::min<std::size_t>(rows_per_feed, band.rows - done));
+      for (std::uint32_t k = 0; k < rows; ++k) {
+        const std::size_t y = std::size_t{band.first_row} + done + k;
+        const std::uint8_t* row = pixels + y * row_bytes;
+        png::filter_row_fast(row, y > 0 ? row - row_bytes : nullptr, row_bytes, staging_.data() + k * line);
+      }
+      done += rows;
+      const std::size_t bytes = rows * line;
+      band.adler = adler32_z(band.adler, staging_.data(), bytes);
+      stream_.next_in = staging_.data();
+      stream_.avail_in = static_cast<uInt>(bytes);
+      const int flush = done < band.rows ? Z_NO_FLUSH : last ? Z_FINISH : Z_FULL_FLUSH;
+      if (Status s = pump(band, flush); !s) return s;
+    }
+    stream_.next_in = nullptr;
+
+    // A flush that exactly filled a block leaves an empty one behind; the last band's is kept
+    // for the checksum.
+    if (!last && band.chunks.size() > 1 && band.chunks.back().size == kChunkHead) band.chunks.pop_back();
+    const std::size_t closed = last ? band.chunks.size() - 1 : band.chunks.size();
+    for (std::size_t i = 0; i < closed; ++i) band.chunks[i].close();
+    return {};
+  }
+
+ private:
+  void open_chunk(Band& band) {
+    Chunk chunk;
+    chunk.bytes.reset(new std::uint8_t[block_]);
+    chunk.capacity = block_;
+    band.chunks.push_back(std::move(chunk));
+  }
+
+  Status pump(Band& band, int flush) {
+    for (;;) {
+      if (band.chunks.back().size == band.chunks.back().data_end()) open_chunk(band);
+      Chunk& chunk = band.chunks.back();
+      const std::size_t room = chunk.data_end() - chunk.size;
+      stream_.next_out = chunk.bytes.get() + chunk.size;
+      stream_.avail_out = static_cast<uInt>(room);
+      if (deflate(&stream_, flush) == Z_STREAM_ERROR) return Error{"PNG compression failed", {}};
+      chunk.size += room - stream_.avail_out;
+      // Room left over means deflate took all input and has nothing more to give.
+      if (stream_.avail_out != 0) return {};
+    }
+  }
+
+  z_stream stream_{};
+  bool started_ = false;
+  std::size_t block_ = kChunkBlock;
+  std::vector<std::uint8_t> staging_;
+};
+
+// Takes bands in order until none are left; several threads may run it at once.
+void compress_bands(const Bitmap& bitmap, std::vector<Band>& bands, std::atomic<std::size_t>& next) {
+  try {
+    BandCompressor compressor;
+    if (!compressor.started()) return;  // its bands fall to the other threads, or keep their error
+    for (std::size_t i; (i = next.fetch_add(1)) < bands.size();) {
+      try {
+        bands[i].status = compressor.compress(bitmap, bands[i], i == 0, i + 1 == bands.size());
+      } catch (const std::bad_alloc&) {
+        bands[i].status = Error{"not enough memory to encode the PNG", {}};
+      }
+    }
+  } catch (const std::bad_alloc&) {
+  }
 }
 
-// Filters one row five ways and keeps the one with the smallest sum of absolute signed bytes,
-// the usual heuristic for picking a filter per row. Each filter has its own loop so the
-// compiler can keep the inner loops branch-free.
-template <class Predict>
-unsigned long filter_with(const std::uint8_t* row, const std::uint8_t* above, size_t length, std::uint8_t* out,
-                          Predict predict) {
-  constexpr size_t bpp = 4;
-  unsigned long sum = 0;
-  for (size_t i = 0; i < length; ++i) {
-    const int a = i >= bpp ? row[i - bpp] : 0;
-    const int b = above[i];
-    const int c = i >= bpp ? above[i - bpp] : 0;
-    const auto value = static_cast<std::uint8_t>(row[i] - predict(a, b, c));
-    out[i] = value;
-    sum += value < 128 ? value : 256u - value;
-  }
-  return sum;
-}
-
-void filter_row(const std::uint8_t* row, const std::uint8_t* above, size_t length,
-                std::array<std::vector<std::uint8_t>, 5>& candidates, std::vector<std::uint8_t>& out) {
-  std::vector<std::uint8_t> no_row_above;
-  if (above == nullptr) {
-    no_row_above.assign(length, 0);
-    above = no_row_above.data();
-  }
-  unsigned long sums[5];
-  sums[0] = filter_with(row, above, length, candidates[0].data() + 1, [](int, int, int) { return 0; });
-  sums[1] = filter_with(row, above, length, candidates[1].data() + 1, [](int a, int, int) { return a; });
-  sums[2] = filter_with(row, above, length, candidates[2].data() + 1, [](int, int b, int) { return b; });
-  sums[3] = filter_with(row, above, length, candidates[3].data() + 1, [](int a, int b, int) { return (a + b) / 2; });
-  sums[4] = filter_with(row, above, length, candidates[4].data() + 1, paeth);
-  size_t best = 0;
-  for (size_t type = 1; type < 5; ++type) {
-    if (sums[type] < sums[best]) best = type;
-  }
-  candidates[best][0] = static_cast<std::uint8_t>(best);
-  out.swap(candidates[best]);
-}
+unsigned default_threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads); }
 
 }  // namespace
 
-Status encode_png(const Bitmap& bitmap, ByteSink& sink) {
+namespace png {
+
+Status encode_with_threads(const Bitmap& bitmap, ByteSink& sink, unsigned threads) {
   if (bitmap.width == 0 || bitmap.height == 0) return Error{"image has no pixels", {}};
   if (bitmap.width > 0x7FFFFFFF || bitmap.height > 0x7FFFFFFF ||
-      bitmap.pixels.size() != size_t{bitmap.width} * bitmap.height * 4) {
+      bitmap.pixels.size() != std::size_t{bitmap.width} * bitmap.height * 4) {
     return Error{"image dimensions are invalid", {}};
   }
+  if (threads == 0) threads = default_threads();
+
+  const std::size_t line = std::size_t{bitmap.width} * 4 + 1;
+  const std::size_t filtered = line * bitmap.height;
+  std::size_t band_count = std::clamp<std::size_t>(filtered / kMinBandBytes, 1, threads * kBandsPerThread);
+  band_count = std::min<std::size_t>(band_count, bitmap.height);
+  const std::uint32_t rows_per_band = static_cast<std::uint32_t>((bitmap.height + band_count - 1) / band_count);
+  band_count = (bitmap.height + rows_per_band - 1) / rows_per_band;
+
+  std::vector<Band> bands(band_count);
+  for (std::size_t i = 0; i < band_count; ++i) {
+    bands[i].first_row = static_cast<std::uint32_t>(i * rows_per_band);
+    bands[i].rows = std::min(rows_per_band, bitmap.height - bands[i].first_row);
+  }
+
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> helpers;
+  const std::size_t helper_count = std::min<std::size_t>(threads, band_count) - 1;
+  for (std::size_t i = 0; i < helper_count; ++i) {
+    try {
+      helpers.emplace_back(compress_bands, std::cref(bitmap), std::ref(bands), std::ref(next));
+    } catch (const std::system_error&) {
+      break;  // fewer threads do the same work
+    }
+  }
+  compress_bands(bitmap, bands, next);
+  for (std::thread& helper : helpers) helper.join();
+
+  uLong adler = bands[0].adler;
+  std::size_t idat_bytes = 0;
+  for (std::size_t i = 0; i < band_count; ++i) {
+    if (!bands[i].status) return bands[i].status;
+    // zlib takes the length mod 65521 first; reducing it here keeps it within a 32-bit long.
+    if (i > 0) adler = adler32_combine(adler, bands[i].adler, static_cast<z_off_t>(bands[i].filtered_bytes % 65521));
+    for (const Chunk& chunk : bands[i].chunks) idat_bytes += chunk.size;
+  }
+  Chunk& final_chunk = bands.back().chunks.back();
+  put_u32(final_chunk.bytes.get() + final_chunk.size, static_cast<std::uint32_t>(adler));
+  final_chunk.size += kAdlerBytes;
+  final_chunk.close();
+  idat_bytes += kAdlerBytes + kCrcBytes;
 
   static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  sink.expect(sizeof kSignature + 25 + idat_bytes + 12);
   if (Status s = sink.write(kSignature); !s) return s;
   std::uint8_t header[13] = {};
   put_u32(header, bitmap.width);
@@ -95,45 +245,16 @@ Status encode_png(const Bitmap& bitmap, ByteSink& sink) {
   header[8] = 8;  // bits per channel
   header[9] = 6;  // RGBA
   if (Status s = write_chunk(sink, "IHDR", header); !s) return s;
-
-  z_stream stream{};
-  if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return Error{"could not start the PNG compressor", {}};
-  struct StreamEnd {
-    z_stream* stream;
-    ~StreamEnd() { deflateEnd(stream); }
-  } stream_end{&stream};
-
-  const size_t row_bytes = size_t{bitmap.width} * 4;
-  std::array<std::vector<std::uint8_t>, 5> candidates;
-  for (auto& candidate : candidates) candidate.resize(row_bytes + 1);
-  std::vector<std::uint8_t> filtered(row_bytes + 1);
-  std::vector<std::uint8_t> out(256 * 1024);
-
-  auto pump = [&](int flush) -> Status {
-    do {
-      stream.next_out = out.data();
-      stream.avail_out = static_cast<uInt>(out.size());
-      const int result = deflate(&stream, flush);
-      if (result == Z_STREAM_ERROR) return Error{"PNG compression failed", {}};
-      const size_t produced = out.size() - stream.avail_out;
-      if (produced > 0) {
-        if (Status s = write_chunk(sink, "IDAT", std::span(out.data(), produced)); !s) return s;
-      }
-    } while (stream.avail_out == 0 || (flush == Z_FINISH && stream.avail_in > 0));
-    return {};
-  };
-
-  for (std::uint32_t y = 0; y < bitmap.height; ++y) {
-    const std::uint8_t* row = bitmap.pixels.data() + y * row_bytes;
-    filter_row(row, y > 0 ? row - row_bytes : nullptr, row_bytes, candidates, filtered);
-    stream.next_in = filtered.data();
-    stream.avail_in = static_cast<uInt>(filtered.size());
-    if (Status s = pump(Z_NO_FLUSH); !s) return s;
+  for (const Band& band : bands) {
+    for (const Chunk& chunk : band.chunks) {
+      if (Status s = sink.write(std::span(chunk.bytes.get(), chunk.size)); !s) return s;
+    }
   }
-  stream.next_in = nullptr;
-  stream.avail_in = 0;
-  if (Status s = pump(Z_FINISH); !s) return s;
   return write_chunk(sink, "IEND", {});
 }
+
+}  // namespace png
+
+Status encode_png(const Bitmap& bitmap, ByteSink& sink) { return png::encode_with_threads(bitmap, sink, 0); }
 
 }  // namespace nesk::core
