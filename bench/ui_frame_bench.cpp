@@ -25,9 +25,10 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     ElementTree tree(scene(i), InteractionState{}, window_text);
     const auto t1 = Clock::now();
-    FlexLayout(tree, measurer).run({1280, 800});
+    FrameContext frame(Instant{});
+    FlexLayout(tree, measurer).run({1280, 800}, frame);
     const auto t2 = Clock::now();
-    const PaintedFrame painted = paint(tree);
+    const PaintedFrame painted = paint(tree, frame);
     const auto t3 = Clock::now();
     build += t1 - t0;
     layout += t2 - t1;

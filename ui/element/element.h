@@ -125,11 +125,11 @@ class Element {
   Element track_focus(FocusHandle h) && { data_->focus_handle = h; data_->focusable = true; return std::move(*this); }
 
   // Canvas steps.
-  Element on_paint(std::function<void(const Rect&, DisplayList&)> f) && {
+  Element on_paint(std::function<void(const Rect&, DisplayList&, FrameContext&)> f) && {
     data_->paint = std::move(f);
     return std::move(*this);
   }
-  Element on_after_layout(std::function<void(const Rect&, const std::vector<Rect>&)> f) && {
+  Element on_after_layout(std::function<void(const Rect&, const std::vector<Rect>&, FrameContext&)> f) && {
     data_->after_layout = std::move(f);
     return std::move(*this);
   }

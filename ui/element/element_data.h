@@ -7,6 +7,7 @@
 
 #include "ui/element/accessibility.h"
 #include "ui/paint/display_list.h"
+#include "ui/paint/frame_context.h"
 #include "ui/element/element_id.h"
 #include "ui/input/focus_handle.h"
 #include "ui/input/listeners.h"
@@ -45,9 +46,9 @@ struct ElementData {
   bool overlay = false;
 
   // A canvas's own drawing, after its background and before its children.
-  std::function<void(const Rect& bounds, DisplayList& list)> paint;
+  std::function<void(const Rect& bounds, DisplayList& list, FrameContext& frame)> paint;
   // Called once layout has placed the element and its children, with their bounds.
-  std::function<void(const Rect& bounds, const std::vector<Rect>& children)> after_layout;
+  std::function<void(const Rect& bounds, const std::vector<Rect>& children, FrameContext& frame)> after_layout;
 
   Accessibility accessibility;
 };

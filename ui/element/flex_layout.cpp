@@ -10,7 +10,7 @@ using flex::less;
 using flex::main_of;
 using flex::resolve;
 
-void FlexLayout::run(Size viewport) {
+void FlexLayout::run(Size viewport, FrameContext& frame) {
   cache_.assign(static_cast<std::size_t>(tree_.size()), {});
   if (tree_.size() == 0) return;
   const Style& s = tree_.node(0).data->style;
@@ -23,7 +23,7 @@ void FlexLayout::run(Size viewport) {
     if (!n.data->after_layout) continue;
     children.clear();
     for (int c : n.children) children.push_back(tree_.node(c).bounds);
-    n.data->after_layout(n.bounds, children);
+    n.data->after_layout(n.bounds, children, frame);
   }
 }
 

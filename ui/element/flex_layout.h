@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/element/element_tree.h"
+#include "ui/paint/frame_context.h"
 #include "ui/text/text_measurer.h"
 
 namespace nesk::ui {
@@ -17,8 +18,8 @@ class FlexLayout {
   FlexLayout(ElementTree& tree, TextMeasurer& measurer) : tree_(tree), measurer_(measurer) {}
 
   // Lays the root out in a window of this size (an auto width or height fills it), then runs
-  // the after-layout hooks in tree order.
-  void run(Size viewport);
+  // the after-layout hooks in tree order with the frame's context.
+  void run(Size viewport, FrameContext& frame);
 
   // A length that is not known yet (auto, or a share of an unknown size) is nullopt.
   struct MaybeSize {

@@ -65,7 +65,7 @@ void Dispatcher::pointer(Frame& frame, const PointerEvent& event) {
     if (state_look_changed(frame, state_.pressed, pressed, &ElementData::pressed_style)) redraw_ = true;
     state_.pressed = std::move(pressed);
   }
-  EventContext context;
+  EventContext context(window_);
   dispatch_pointer(frame, event, hits, context);
   apply_focus_request(frame, context);
   if (event.kind == PointerKind::Up) {
@@ -95,7 +95,7 @@ void Dispatcher::dispatch_pointer(Frame& frame, const PointerEvent& event, const
 }
 
 void Dispatcher::dispatch_click(Frame& frame, const PointerEvent& event, const std::vector<int>& hits) {
-  EventContext context;
+  EventContext context(window_);
   const ClickEvent click{event.position, event.modifiers, event.click_count, false};
   for (int n : hits) {
     const Node& node = frame.tree.node(n);
@@ -129,7 +129,7 @@ void Dispatcher::key_down(Frame& frame, std::uint32_t virtual_key, Modifiers mod
   for (int n = focused < 0 ? 0 : focused; n >= 0 && frame.tree.size() > 0; n = frame.tree.node(n).parent) {
     path.insert(path.begin(), n);
   }
-  EventContext context;
+  EventContext context(window_);
   const bool handled = dispatch_key(frame, event, path, context);
   apply_focus_request(frame, context);
   if (handled) return;
@@ -141,7 +141,7 @@ void Dispatcher::key_down(Frame& frame, std::uint32_t virtual_key, Modifiers mod
     const Node& node = frame.tree.node(focused);
     if (node.data->on_click) {
       const Rect& b = node.bounds;
-      EventContext click_context;
+      EventContext click_context(window_);
       node.data->on_click(ClickEvent{{b.x + b.width / 2, b.y + b.height / 2}, modifiers, 1, true}, click_context);
       apply_focus_request(frame, click_context);
     }
@@ -177,7 +177,7 @@ void Dispatcher::character(Frame& frame, wchar_t unit) {
   if (focused < 0) return;
   const CharacterHandler& handler = frame.tree.node(focused).data->on_character;
   if (!handler) return;
-  EventContext context;
+  EventContext context(window_);
   handler(CharacterEvent{unit}, context);
   apply_focus_request(frame, context);
 }
@@ -228,7 +228,10 @@ void Dispatcher::set_hovered(Frame& frame, std::vector<GlobalId> hovered) {
     if (!node.data->on_hover || node.global_id == 0) continue;
     const bool was = std::ranges::find(before, node.global_id) != before.end();
     const bool is = state_.is_hovered(node.global_id);
-    if (was != is) node.data->on_hover(is);
+    if (was != is) {
+      EventContext context(window_);
+      node.data->on_hover(is, context);
+    }
   }
 }
 

@@ -42,6 +42,9 @@ namespace nesk::ui {
 // State kept between frames is keyed by global id: hover, press and click need an element id.
 class Dispatcher {
  public:
+  // The window whose listeners this dispatcher serves; listeners reach it through their context.
+  void attach(WindowAccess& window) { window_ = &window; }
+
   void pointer(Frame& frame, const PointerEvent& event);
   void key_down(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers, bool repeat);
   void key_up(Frame& frame, std::uint32_t virtual_key, Modifiers modifiers);
@@ -75,6 +78,7 @@ class Dispatcher {
   void modifiers_changed(Frame& frame, Modifiers modifiers);
   void set_focus(std::optional<FocusKey> key);
 
+  WindowAccess* window_ = nullptr;
   InteractionState state_;
   std::optional<Point> pointer_;
   Modifiers modifiers_;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "ui/input/focus_handle.h"
+#include "ui/base/clock.h"
 #include "ui/base/geometry.h"
 
 namespace nesk::ui {
@@ -72,10 +74,33 @@ struct FocusRequest {
   FocusKey key;  // for Focus
 };
 
+class Globals;
+
+// What the window a listener runs in lends it besides the event: the application's globals,
+// the window's clock, and frames (hover fades that a view's state does not announce).
+class WindowAccess {
+ public:
+  virtual Globals& globals() = 0;
+  virtual Instant now() const = 0;
+  // A frame soon.
+  virtual void request_frame() = 0;
+  // Frames at the display's pace for `how_long` from now, on behalf of the view.
+  virtual void redraw_for(std::uint64_t view, Duration how_long) = 0;
+
+ protected:
+  ~WindowAccess() = default;
+};
+
 // What a listener may do to the dispatch it runs in. Focus requests are carried out once the
 // event is done, so no listener sees the focus move under it; the last request wins.
 class EventContext {
  public:
+  explicit EventContext(WindowAccess* window = nullptr) : window_(window) {}
+
+  // The window the event came to. Only a dispatcher used without a window (in tests) has none.
+  bool has_window() const { return window_ != nullptr; }
+  WindowAccess& window() const { return *window_; }
+
   void stop_propagation() { stopped_ = true; }
   bool stopped() const { return stopped_; }
 
@@ -86,6 +111,7 @@ class EventContext {
   const std::optional<FocusRequest>& focus_request() const { return focus_request_; }
 
  private:
+  WindowAccess* window_;
   bool stopped_ = false;
   std::optional<FocusRequest> focus_request_;
 };

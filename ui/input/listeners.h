@@ -24,6 +24,6 @@ using ClickHandler = std::function<void(const ClickEvent&, EventContext&)>;
 using CharacterHandler = std::function<void(const CharacterEvent&, EventContext&)>;
 using ModifiersHandler = std::function<void(const ModifiersChangedEvent&)>;
 // Called with true when the pointer comes over the element and with false when it leaves.
-using HoverHandler = std::function<void(bool hovered)>;
+using HoverHandler = std::function<void(bool hovered, EventContext&)>;
 
 }  // namespace nesk::ui

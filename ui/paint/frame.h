@@ -13,7 +13,8 @@ struct Frame {
   PaintedFrame painted;
 };
 
-// Builds, lays out and paints a frame from the root element a view returned.
+// Builds, lays out and paints a frame from the root element a view returned, outside any
+// window (tests, benchmarks): its steps see the time now, and their frame requests go nowhere.
 Frame render_frame(Element root, const InteractionState& state, Size viewport, TextMeasurer& measurer,
                    const ResolvedText& window_text);
 

@@ -12,7 +12,7 @@ bool has_border(const Style& s) {
 
 class Painter {
  public:
-  Painter(const ElementTree& tree, PaintedFrame& out) : tree_(tree), out_(out) {}
+  Painter(const ElementTree& tree, PaintedFrame& out, FrameContext& frame) : tree_(tree), out_(out), frame_(frame) {}
 
   void run() {
     if (tree_.size() == 0) return;
@@ -48,7 +48,7 @@ class Painter {
       const Rect hit = intersect(n.bounds, clip);
       if (!hit.empty()) out_.hitboxes.push_back({index, hit, n.data->blocks_pointer});
     }
-    if (n.data->paint) n.data->paint(n.bounds, out_.list);
+    if (n.data->paint) n.data->paint(n.bounds, out_.list, frame_);
     if (n.is_text()) {
       out_.list.push_back(
           TextCommand{inset(n.bounds, padding_and_border(s)), *n.data->text, n.text.font, n.text.color, n.text.wrap});
@@ -74,15 +74,16 @@ class Painter {
 
   const ElementTree& tree_;
   PaintedFrame& out_;
+  FrameContext& frame_;
   std::vector<int> deferred_;
 };
 
 }  // namespace
 
-PaintedFrame paint(const ElementTree& tree) {
-  PaintedFrame frame;
-  Painter(tree, frame).run();
-  return frame;
+PaintedFrame paint(const ElementTree& tree, FrameContext& frame) {
+  PaintedFrame painted;
+  Painter(tree, painted, frame).run();
+  return painted;
 }
 
 }  // namespace nesk::ui

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/paint/display_list.h"
+#include "ui/paint/frame_context.h"
 #include "ui/element/element_tree.h"
 
 namespace nesk::ui {
@@ -22,6 +23,7 @@ struct PaintedFrame {
   std::vector<int> paint_order;
 };
 
-PaintedFrame paint(const ElementTree& tree);
+// Paint steps of canvases get the frame's context.
+PaintedFrame paint(const ElementTree& tree, FrameContext& frame);
 
 }  // namespace nesk::ui

@@ -69,13 +69,13 @@ Element text_input(const View<TextInput>& input, RenderContext& context, Appeara
                    [weak](const PointerEvent&, EventContext&) {
                      (void)weak.update([](TextInput& t, ViewContext&) { t.release(); });
                    })
-      .on_after_layout([weak](const Rect& bounds, const std::vector<Rect>&) {
+      .on_after_layout([weak](const Rect& bounds, const std::vector<Rect>&, FrameContext&) {
         (void)weak.update([&](TextInput& t, ViewContext&) {
           const float inset = kBorder + kPaddingX;
           t.laid_out({bounds.x + inset, bounds.y, std::max(0.0f, bounds.width - 2 * inset), bounds.height});
         });
       })
-      .on_paint([weak, colours](const Rect& bounds, DisplayList& list) {
+      .on_paint([weak, colours](const Rect& bounds, DisplayList& list, FrameContext&) {
         (void)weak.update([&](TextInput& t, ViewContext&) { paint_text_input(t, bounds, colours, list); });
       });
 }

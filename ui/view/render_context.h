@@ -1,19 +1,30 @@
 #pragma once
 
-#include <optional>
+#include <string>
+#include <string_view>
 
-#include "ui/base/clock.h"
 #include "ui/base/geometry.h"
 #include "ui/input/interaction_state.h"
+#include "ui/motion/keyed_animations.h"
+#include "ui/paint/frame_context.h"
+#include "ui/view/globals.h"
 #include "ui/view/keyed_state.h"
 
 namespace nesk::ui {
 
-// What a view may know and ask while it builds a window's frame.
-class RenderContext {
+// What a view may know and ask while it builds a window's frame: besides the frame's time and
+// requests, the window's size and state kept between frames, and the application's globals.
+class RenderContext : public FrameContext {
  public:
-  RenderContext(Size size, float scale, const InteractionState& interaction, KeyedState& state)
-      : size_(size), scale_(scale), interaction_(interaction), state_(state) {}
+  RenderContext(Instant now, Size size, float scale, const InteractionState& interaction, KeyedState& state,
+                KeyedAnimations& animations, Globals& globals)
+      : FrameContext(now),
+        size_(size),
+        scale_(scale),
+        interaction_(interaction),
+        state_(state),
+        animations_(animations),
+        globals_(globals) {}
 
   // The window's client area in logical pixels, and device pixels per logical pixel.
   Size size() const { return size_; }
@@ -25,23 +36,24 @@ class RenderContext {
     return state_.get<T>(key);
   }
 
-  // Another frame right after this one, for as long as something moves.
-  void request_animation_frame() { animation_requested_ = true; }
-  bool animation_requested() const { return animation_requested_; }
-  // A frame at a later time (a caret's next blink), so that waiting costs no frames; the
-  // earliest asked for wins.
-  void request_frame_at(Instant at) {
-    if (!frame_at_ || at < *frame_at_) frame_at_ = at;
+  // An animation that starts the first frame it is sampled under `id` and is forgotten after a
+  // frame without it (a page fading in); asks for the next frame while it runs.
+  AnimationSample animation(std::string_view id, const Animation& animation) {
+    const AnimationSample sample = animations_.sample(id, animation, now());
+    if (sample.running) request_animation_frame();
+    return sample;
   }
-  const std::optional<Instant>& frame_at() const { return frame_at_; }
+
+  // The application-wide values (palette, accent, theme, hover fades).
+  Globals& globals() { return globals_; }
 
  private:
   Size size_;
   float scale_;
   const InteractionState& interaction_;
   KeyedState& state_;
-  bool animation_requested_ = false;
-  std::optional<Instant> frame_at_;
+  KeyedAnimations& animations_;
+  Globals& globals_;
 };
 
 }  // namespace nesk::ui

@@ -14,8 +14,23 @@ std::string tooltip_key(GlobalId id) { return std::to_string(id); }
 
 }  // namespace
 
-WindowCore::WindowCore(RenderRoot render_root, TextMeasurer& measurer, ResolvedText window_text)
-    : render_root_(std::move(render_root)), measurer_(measurer), window_text_(std::move(window_text)), clock_(&kSystemClock) {}
+WindowCore::WindowCore(RenderRoot render_root, TextMeasurer& measurer, ResolvedText window_text, Globals& globals)
+    : render_root_(std::move(render_root)),
+      measurer_(measurer),
+      window_text_(std::move(window_text)),
+      globals_(globals),
+      clock_(&kSystemClock) {
+  dispatcher_.attach(*this);
+}
+
+bool WindowCore::animating() const { return animating_ || frames_.frame_wanted(clock_->now()); }
+
+std::optional<Instant> WindowCore::frame_at() const {
+  std::optional<Instant> at = frame_at_;
+  if (animating() && (!at || frame_started_ + FRAME_PERIOD < *at)) at = frame_started_ + FRAME_PERIOD;
+  if (const auto due = tooltip_timer_.deadline(); due && (!at || *due < *at)) at = due;
+  return at;
+}
 
 void WindowCore::resize(Size logical, float scale) {
   if (logical == size_ && scale == scale_) return;
@@ -32,20 +47,23 @@ void WindowCore::watch(ViewRegistry& registry, ViewId view) {
 
 const DisplayList& WindowCore::render() {
   frame_due_ = false;
-  apply(tooltip_timer_.tick(clock_->now()));
-  RenderContext context(size_, scale_, dispatcher_.state(), keyed_state_);
+  const Instant now = clock_->now();
+  frame_started_ = now;
+  (void)frames_.begin_frame(now);  // the window draws its whole root, whichever views asked
+  apply(tooltip_timer_.tick(now));
+  RenderContext context(now, size_, scale_, dispatcher_.state(), keyed_state_, animations_, globals_);
   Element root = render_root_(context);
   const bool has_tooltip = add_tooltip(root);
   ElementTree tree(std::move(root), dispatcher_.state(), window_text_);
-  FlexLayout(tree, measurer_).run(size_);
+  FlexLayout(tree, measurer_).run(size_, context);
   tooltip_bounds_.reset();
   if (has_tooltip) place_tooltip_node(tree);
-  PaintedFrame painted = paint(tree);
+  PaintedFrame painted = paint(tree, context);
   frame_ = Frame{std::move(tree), std::move(painted)};
   keyed_state_.end_frame();
-  if (context.animation_requested()) frame_due_ = true;
+  animations_.end_frame();
+  animating_ = context.animation_requested();
   frame_at_ = context.frame_at();
-  if (const auto due = tooltip_timer_.deadline(); due && (!frame_at_ || *due < *frame_at_)) frame_at_ = due;
   // Elements may have moved under a pointer that did not: hover follows the new frame, and if
   // that changes the look, one more frame shows it.
   dispatcher_.frame_painted(*frame_);
@@ -114,14 +132,17 @@ void WindowCore::wheel(Point position, float delta) {
 }
 
 void WindowCore::key_down(std::uint32_t virtual_key, Modifiers modifiers, bool repeat) {
+  render_due_frame();
   with_frame([&](Frame& f) { dispatcher_.key_down(f, virtual_key, modifiers, repeat); });
 }
 
 void WindowCore::character(wchar_t unit) {
+  render_due_frame();
   with_frame([&](Frame& f) { dispatcher_.character(f, unit); });
 }
 
 void WindowCore::key_up(std::uint32_t virtual_key, Modifiers modifiers) {
+  render_due_frame();
   with_frame([&](Frame& f) { dispatcher_.key_up(f, virtual_key, modifiers); });
 }
 

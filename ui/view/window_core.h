@@ -4,6 +4,9 @@
 #include <optional>
 
 #include "ui/base/clock.h"
+#include "ui/motion/frame_scheduler.h"
+#include "ui/motion/keyed_animations.h"
+#include "ui/view/globals.h"
 #include "ui/input/dispatcher.h"
 #include "ui/paint/frame.h"
 #include "ui/view/keyed_state.h"
@@ -19,16 +22,23 @@ namespace nesk::ui {
 // drive and for tests to drive without one. The adapter turns messages into calls here, renders
 // when needs_frame() says so, and replays the display list.
 //
-// No frames when idle: a frame is due only after a resize, a notify of a watched view, input
-// that changed hover, press, focus or scrolling, an animation frame the last frame asked for,
-// or an explicit request (a timer, the adapter's own for a frame asked for at a time).
-class WindowCore {
+// No frames when idle: a frame is due at once after a resize, a notify of a watched view, input
+// that changed hover, press, focus or scrolling, or an explicit request (a timer, the adapter's
+// own for a frame asked for at a time). Frames that only keep something moving (an animation
+// the last frame asked for, a view redrawn for a while) are paced to the display instead: the
+// next is due FRAME_PERIOD after the last one began, so the window's message queue drains and
+// timers fire between them.
+class WindowCore final : private WindowAccess {
  public:
   using RenderRoot = std::function<Element(RenderContext&)>;
+  static constexpr Duration FRAME_PERIOD = std::chrono::microseconds(16667);
 
-  WindowCore(RenderRoot render_root, TextMeasurer& measurer, ResolvedText window_text);
+  WindowCore(RenderRoot render_root, TextMeasurer& measurer, ResolvedText window_text, Globals& globals);
+  WindowCore(const WindowCore&) = delete;
+  WindowCore& operator=(const WindowCore&) = delete;
 
-  // Tooltip delays run on this clock; the system's unless a test steps its own.
+  // Frames, animations and tooltip delays run on this clock; the system's unless a test steps
+  // its own.
   void use_clock(const Clock& clock) { clock_ = &clock; }
 
   // The client area in logical pixels, and the scale (DPI / 96) that makes them device pixels.
@@ -38,16 +48,21 @@ class WindowCore {
 
   // A notify of this view asks for a frame for as long as the window lives.
   void watch(ViewRegistry& registry, ViewId view);
-  void request_frame() { frame_due_ = true; }
+  void request_frame() override { frame_due_ = true; }
+  // A frame is due now.
   bool needs_frame() const { return frame_due_; }
-  // When the last frame wants the next one, if it asked for one later; the adapter waits that
-  // long and then requests it.
-  const std::optional<Instant>& frame_at() const { return frame_at_; }
+  // When the next frame is due if none is due now: a paced animation frame, a time the last
+  // frame asked for, a tooltip's delay. The adapter waits that long and then requests it.
+  std::optional<Instant> frame_at() const;
+  // Whether frames keep coming at the display's pace.
+  bool animating() const;
 
   // Builds, lays out and paints the next frame; its hitboxes serve input from now on.
   const DisplayList& render();
   const Frame* frame() const { return frame_ ? &*frame_ : nullptr; }
 
+  // Keys and characters go to the frame the user will see: a due frame is built first, so that
+  // a field opened by the click before them already takes them.
   void pointer(const PointerEvent& event);
   void pointer_left();
   void wheel(Point position, float delta);
@@ -77,14 +92,26 @@ class WindowCore {
   // overlay child of `root`; its place is decided once layout knows its size.
   bool add_tooltip(Element& root);
   void place_tooltip_node(ElementTree& tree);
+  void render_due_frame() {
+    if (frame_due_ && frame_) render();
+  }
+
+  Globals& globals() override { return globals_; }
+  Instant now() const override { return clock_->now(); }
+  void redraw_for(std::uint64_t view, Duration how_long) override { frames_.redraw_for(view, how_long, now()); }
 
   RenderRoot render_root_;
   TextMeasurer& measurer_;
   ResolvedText window_text_;
   Size size_;
   float scale_ = 1;
+  Globals& globals_;
   bool frame_due_ = true;
+  bool animating_ = false;
+  Instant frame_started_{};
   std::optional<Instant> frame_at_;
+  FrameScheduler frames_;
+  KeyedAnimations animations_;
   Dispatcher dispatcher_;
   std::optional<Frame> frame_;
   std::vector<Subscription> watches_;

@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "ui/view/background_pool.h"
 #include "ui/view/foreground_executor.h"
+#include "ui/view/globals.h"
 #include "ui/base/slot_map.h"
 #include "ui/view/view_registry.h"
 #include "core/com_ptr.h"
@@ -47,6 +48,8 @@ class Application {
   }
 
   ViewRegistry& views() { return views_; }
+  // Application-wide values that views read and observe; dropped after the windows.
+  Globals& globals() { return globals_; }
   ForegroundExecutor& foreground() { return *foreground_; }
   BackgroundPool& background() { return *background_; }
   TextSystem& text() { return *text_; }
@@ -59,6 +62,7 @@ class Application {
   std::unique_ptr<TextSystem> text_;
   std::unique_ptr<Renderer> renderer_;
   ViewRegistry views_;
+  Globals globals_;
   // Declared before the executor, whose posters call it, so that it goes after it.
   std::unique_ptr<WakeWindow> wake_;
   std::unique_ptr<ForegroundExecutor> foreground_;

@@ -89,7 +89,7 @@ core::Result<std::unique_ptr<Window>> Window::create(const WindowOptions& option
 
   WindowCore::RenderRoot root = builder ? builder(*window) : WindowCore::RenderRoot{};
   if (!root) root = [](RenderContext&) { return div(); };
-  window->core_.emplace(std::move(root), *services.text, options.text);
+  window->core_.emplace(std::move(root), *services.text, options.text, *services.globals);
   window->core_->resize(window->client_size_logical(), window->scale_);
   for (ViewId view : window->watch_later_) window->core_->watch(*services.views, view);
   window->watch_later_.clear();

@@ -25,12 +25,13 @@ class Window;
 // style the native window. It returns what builds each frame.
 using RootBuilder = std::function<WindowCore::RenderRoot(Window&)>;
 
-// What windows share: one text system, one renderer, the application's views.
+// What windows share: one text system, one renderer, the application's views and globals.
 struct WindowServices {
   ID2D1Factory* factory = nullptr;
   TextSystem* text = nullptr;
   Renderer* renderer = nullptr;
   ViewRegistry* views = nullptr;
+  Globals* globals = nullptr;
 };
 
 // One HWND and the core that draws it: messages in, frames out. No child windows: every

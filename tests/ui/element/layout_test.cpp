@@ -12,7 +12,8 @@ class LayoutTest : public ::testing::Test {
   // Lays the root out in a window of the given size; bounds() then reads a node by id.
   void lay_out(Element root, Size window = {400, 300}) {
     tree_.emplace(std::move(root), InteractionState{}, ResolvedText{Font{"Manrope", 14, 400}, rgb(0), TextWrap::Wrap});
-    FlexLayout(*tree_, measurer_).run(window);
+    FrameContext frame(Instant{});
+    FlexLayout(*tree_, measurer_).run(window, frame);
   }
   Rect bounds(const std::string& id) const {
     const int index = tree_->find(id);
@@ -151,7 +152,7 @@ TEST_F(LayoutTest, RootFillsTheWindowAndAfterLayoutSeesBounds) {
   Rect seen;
   std::vector<Rect> seen_children;
   lay_out(div().id("root").child(div().id("child").h(percent(50)).padding(3)
-                                     .on_after_layout([&](const Rect& r, const std::vector<Rect>& children) {
+                                     .on_after_layout([&](const Rect& r, const std::vector<Rect>& children, FrameContext&) {
                                        seen = r;
                                        seen_children = children;
                                      })

@@ -140,7 +140,7 @@ TEST(Dispatch, ClickNeedsPressAndReleaseOnTheSameElement) {
 TEST(Dispatch, HoverListenerHearsEnterAndLeaveOnce) {
   std::vector<bool> calls;
   Frame frame = render(div().items(Align::Start).child(
-      div().id("button").size(20).on_hover([&](bool hovered) { calls.push_back(hovered); })));
+      div().id("button").size(20).on_hover([&](bool hovered, EventContext&) { calls.push_back(hovered); })));
   Dispatcher dispatcher;
   for (Point p : {Point{5, 5}, Point{6, 6}, Point{50, 50}, Point{60, 60}, Point{1, 1}}) {
     dispatcher.pointer(frame, move(p.x, p.y));

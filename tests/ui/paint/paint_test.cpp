@@ -65,7 +65,7 @@ TEST(Paint, TextRunsUseTheInheritedStyleAndTheContentBox) {
 
 TEST(Paint, HitboxesAreClippedByOverflowAndCanvasesPaintBeforeChildren) {
   const Frame frame = render(div().id("clip").w(50).h(50).overflow_hidden().child(
-      div().id("wide").w(200).h(20).on_paint([](const Rect& r, DisplayList& list) {
+      div().id("wide").w(200).h(20).on_paint([](const Rect& r, DisplayList& list, FrameContext&) {
         list.push_back(FillRectCommand{r, rgb(0xABCDEF)});
       }).child(div().id("child").h(5).bg(rgb(0)))));
   EXPECT_EQ(kinds(frame.painted.list), "CFQc");
@@ -79,8 +79,8 @@ TEST(Paint, HitboxesAreClippedByOverflowAndCanvasesPaintBeforeChildren) {
 
 TEST(Paint, CanvasPreparesAfterLayoutAndPaintsWithWhatItPrepared) {
   const Frame frame = render(div().padding(10).child(canvas<float>(
-      [](const Rect& bounds) { return bounds.width / 2; },
-      [](const Rect& bounds, float& half, DisplayList& list) {
+      [](const Rect& bounds, FrameContext&) { return bounds.width / 2; },
+      [](const Rect& bounds, float& half, DisplayList& list, FrameContext&) {
         list.push_back(FillRectCommand{{bounds.x, bounds.y, half, 4}, rgb(0x3366FF)});
       }).h(4)));
   ASSERT_EQ(kinds(frame.painted.list), "F");

@@ -27,7 +27,7 @@ class TextInputTest : public ::testing::Test {
  protected:
   TextInputTest()
       : input_(View<TextInput>::make(registry_, measurer_, clipboard_, clock_)),
-        window_([this](RenderContext& cx) { return root(cx); }, measurer_, testing::window_text()) {
+        window_([this](RenderContext& cx) { return root(cx); }, measurer_, testing::window_text(), globals_) {
     window_.resize({400, 300}, 1);
     window_.watch(registry_, input_.id());
     input_->set_placeholder("Screenshot text");
@@ -66,6 +66,7 @@ class TextInputTest : public ::testing::Test {
   }
 
   testing::FakeTextMeasurer measurer_;
+  Globals globals_;
   FakeClipboard clipboard_;
   FakeClock clock_;
   ViewRegistry registry_;

@@ -13,7 +13,7 @@ const Hsla kTip = rgb(0x303030);
 
 class WindowTooltipTest : public ::testing::Test {
  protected:
-  WindowTooltipTest() : window_([this](RenderContext&) { return root(); }, measurer_, testing::window_text()) {
+  WindowTooltipTest() : window_([this](RenderContext&) { return root(); }, measurer_, testing::window_text(), globals_) {
     window_.use_clock(clock_);
     window_.resize({200, 100}, 1);
   }
@@ -51,6 +51,7 @@ class WindowTooltipTest : public ::testing::Test {
   int built_ = 0;
   FakeClock clock_;
   testing::FakeTextMeasurer measurer_;
+  Globals globals_;
   WindowCore window_;
 };
 

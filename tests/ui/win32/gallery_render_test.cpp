@@ -86,10 +86,11 @@ TEST(GalleryRender, GlassIconsButtonTooltipAndInput) {
   const Rect glass2{190, 20, 146, 44};
   const Rect ring_box{206, 28, 28, 28};
 
+  Globals globals;
   WindowCore window(
       [&](RenderContext& cx) {
         return div().size_full().items(Align::Start)
-            .on_paint([&](const Rect& bounds, DisplayList& list) {
+            .on_paint([&](const Rect& bounds, DisplayList& list, FrameContext&) {
               paint_image(1, picture, bounds, ImageFit::Cover, Corners{}, list);
               paint_glass(kGlass, 22, glass, {picture, 0, 0, 1}, list);
               paint_glass(glass2, 22, glass, {picture, 0, 0, 1}, list);
@@ -107,7 +108,7 @@ TEST(GalleryRender, GlassIconsButtonTooltipAndInput) {
             .child(text_input(input, cx, Appearance::Dark).id("name").absolute().left(px(24)).top(px(168))
                        .w(312));
       },
-      offscreen.text(), {Font{"Manrope", 14, 400}, rgb(0xFFFFFF), TextWrap::Wrap});
+      offscreen.text(), {Font{"Manrope", 14, 400}, rgb(0xFFFFFF), TextWrap::Wrap}, globals);
   window.use_clock(clock);
   window.resize(kWindow, kScale);
   window.render();

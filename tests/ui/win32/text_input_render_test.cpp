@@ -28,11 +28,12 @@ TEST(TextInputRender, FocusedFieldShowsItsSelectionTextAndCaret) {
   const View<TextInput> input = View<TextInput>::make(registry, offscreen.text(), clipboard, clock);
   input->set_value("C:\\Users\\Фото \xF0\x9F\x98\x80 screenshots");
   const Appearance appearance = Appearance::Dark;
+  Globals globals;
   WindowCore window(
       [&](RenderContext& cx) {
         return div().size_full().padding(16).bg(rgb(0x101114)).child(text_input(input, cx, appearance).id("path").w(300));
       },
-      offscreen.text(), {Font{"Manrope", 14, 400}, rgb(0xFFFFFF), TextWrap::Wrap});
+      offscreen.text(), {Font{"Manrope", 14, 400}, rgb(0xFFFFFF), TextWrap::Wrap}, globals);
   window.resize({340, 64}, 1.25f);
   window.render();
   window.focus(input->focus_handle().key());
