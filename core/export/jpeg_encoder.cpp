@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 
+#include "core/export/helper_threads.h"
 #include "core/export/jpeg_bit_writer.h"
 #include "core/export/jpeg_entropy.h"
 #include "core/export/jpeg_tables.h"
@@ -142,40 +145,90 @@ void encode_band(const Bitmap& bitmap, const Tables& tables, std::uint32_t first
 // A first guess at a band's coded size; the buffer grows when it is wrong.
 size_t expected_bytes(size_t pixels) { return pixels / 2 + 4096; }
 
-// Codes every band on up to `threads` threads, each band into its own buffer ending in its
-// restart marker (or EOI for the last). False when memory ran out.
-bool encode_bands(const Bitmap& bitmap, const Tables& tables, const Layout& layout, unsigned threads,
-                  std::vector<jpeg::ByteBuffer>& outputs) {
+// Codes the bands on up to `threads` threads and writes them in order as they finish, so the
+// sink's work overlaps the coding. Each band ends in its restart marker, the last in EOI; a
+// written band's buffer goes back to a pool for a later band.
+Status encode_bands(const Bitmap& bitmap, const Tables& tables, const Layout& layout, unsigned threads,
+                    ByteSink& sink) {
+  std::vector<jpeg::ByteBuffer> outputs(layout.bands);
+  std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[layout.bands]);
+  for (std::uint32_t band = 0; band < layout.bands; ++band) done[band] = false;
+  std::vector<jpeg::ByteBuffer> pool;
+  std::mutex mutex;
+  std::condition_variable finished;
   std::atomic<std::uint32_t> next{0};
-  std::atomic<bool> failed{false};
-  auto work = [&] {
-    try {
-      for (std::uint32_t band = next++; band < layout.bands && !failed; band = next++) {
-        const std::uint32_t first = band * layout.band_rows;
-        const std::uint32_t count = std::min(layout.band_rows, layout.mcu_rows - first);
-        jpeg::ByteBuffer& out = outputs[band];
-        out.make_room(expected_bytes(size_t{count} * 64 * layout.mcus_across));
-        encode_band(bitmap, tables, first, count, out);
-        const std::uint8_t marker[2] = {
-            0xFF, static_cast<std::uint8_t>(band + 1 < layout.bands ? 0xD0 + band % 8 : 0xD9)};  // RSTn or EOI
-        out.append(marker, 2);
+  std::atomic<bool> out_of_memory{false}, stop{false};
+
+  // Codes one band if any is left; false when none is.
+  auto code_one = [&] {
+    const std::uint32_t band = next++;
+    if (band >= layout.bands || stop) return false;
+    const std::uint32_t first = band * layout.band_rows;
+    const std::uint32_t count = std::min(layout.band_rows, layout.mcu_rows - first);
+    jpeg::ByteBuffer out;
+    {
+      std::lock_guard lock(mutex);
+      if (!pool.empty()) {
+        out = std::move(pool.back());
+        pool.pop_back();
       }
-    } catch (const std::bad_alloc&) {
-      failed = true;
+    }
+    out.clear();
+    out.make_room(expected_bytes(size_t{count} * 64 * layout.mcus_across));
+    encode_band(bitmap, tables, first, count, out);
+    const std::uint8_t marker[2] = {
+        0xFF, static_cast<std::uint8_t>(band + 1 < layout.bands ? 0xD0 + band % 8 : 0xD9)};  // RSTn or EOI
+    out.append(marker, 2);
+    {
+      std::lock_guard lock(mutex);
+      outputs[band] = std::move(out);
+      done[band] = true;
+    }
+    finished.notify_one();
+    return true;
+  };
+  auto help = [&] {
+    try {
+      while (code_one()) {
+      }
+    } catch (...) {  // nothing but memory can run out here; a helper must not throw
+      {
+        std::lock_guard lock(mutex);  // the writer must not miss this between test and wait
+        out_of_memory = true;
+        stop = true;
+      }
+      finished.notify_one();
     }
   };
-  std::vector<std::thread> helpers;
+
   const unsigned wanted = std::min<unsigned>(threads, layout.bands);
-  for (unsigned i = 1; i < wanted; ++i) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer threads do the same work
+  HelperThreads::Group helpers = HelperThreads::shared().start(wanted - 1, help);
+
+  Status status;
+  try {
+    for (std::uint32_t written = 0; written < layout.bands && status && !out_of_memory;) {
+      if (done[written]) {
+        jpeg::ByteBuffer out;
+        {
+          std::lock_guard lock(mutex);
+          out = std::move(outputs[written]);
+        }
+        status = sink.write({out.data(), out.size()});
+        std::lock_guard lock(mutex);
+        pool.push_back(std::move(out));
+        ++written;
+      } else if (!code_one()) {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return done[written] || out_of_memory; });
+      }
     }
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
   }
-  work();
-  for (std::thread& helper : helpers) helper.join();
-  return !failed;
+  stop = true;
+  helpers.join();
+  if (out_of_memory) return Error{"out of memory", {}};
+  return status;
 }
 
 }  // namespace
@@ -222,13 +275,8 @@ Status encode_jpeg(const Bitmap& bitmap, std::uint8_t quality, ByteSink& sink, u
     }
     jpeg::ByteBuffer headers(1024);
     write_headers(headers, bitmap, tables, layout);
-    std::vector<jpeg::ByteBuffer> bands(layout.bands);
-    if (!encode_bands(bitmap, tables, layout, threads, bands)) return Error{"out of memory", {}};
     if (Status s = sink.write({headers.data(), headers.size()}); !s) return s;
-    for (const jpeg::ByteBuffer& band : bands) {
-      if (Status s = sink.write({band.data(), band.size()}); !s) return s;
-    }
-    return {};
+    return encode_bands(bitmap, tables, layout, threads, sink);
   } catch (const std::bad_alloc&) {
     return Error{"out of memory", {}};
   }

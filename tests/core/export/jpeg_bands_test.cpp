@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "core/export/jpeg_encoder.h"
 
@@ -114,6 +115,16 @@ TEST(JpegBands, LargePictureDecodesCloseWhateverTheThreadCount) {
   VectorSink sink;
   ASSERT_TRUE(encode_jpeg(bitmap, 90, sink));
   EXPECT_EQ(sink.bytes(), single);
+}
+
+TEST(JpegBands, ConcurrentCallersShareTheHelpers) {
+  const Bitmap bitmap = large_picture(1203, 1201);
+  const std::vector<std::uint8_t> expected = encode(bitmap, 90, 1);
+  std::vector<std::uint8_t> results[3];
+  std::vector<std::thread> callers;
+  for (auto& result : results) callers.emplace_back([&] { result = encode(bitmap, 90, 0); });
+  for (std::thread& caller : callers) caller.join();
+  for (const auto& result : results) EXPECT_EQ(result, expected);
 }
 
 TEST(JpegBands, HigherQualityIsCloserInBands) {
