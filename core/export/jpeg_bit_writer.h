@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 // Growable output and the entropy coder's bit packer.
 namespace nesk::core::jpeg {
@@ -13,6 +14,14 @@ namespace nesk::core::jpeg {
 class ByteBuffer {
  public:
   explicit ByteBuffer(size_t capacity = 0) { reserve(capacity); }
+  ByteBuffer(ByteBuffer&& other) noexcept { *this = std::move(other); }
+  // Leaves `other` empty, so it can be used again.
+  ByteBuffer& operator=(ByteBuffer&& other) noexcept {
+    data_ = std::move(other.data_);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    return *this;
+  }
 
   std::uint8_t* begin() { return data_.get(); }
   const std::uint8_t* data() const { return data_.get(); }
