@@ -1,5 +1,8 @@
-// PNG and JPEG encoding of a 3840 x 2160 screenshot, each beside a library baseline measured in the
-// same run: stb_image_write's encoders, and zlib level 1 over the raw bytes.
+// PNG and JPEG encoding of a 3840 x 2160 screenshot as users run it (a saved file, and an encode
+// into memory that stays warm between runs), beside stb_image_write into a reserved buffer
+// measured in the same run, rounds interleaved so that a busy machine slows both alike; then
+// each encoder on 1, 2 and all cores. JPEG is compared at quality 90 (where stb subsamples
+// chroma and ours does not) and at 95 (where neither does).
 
 #include <zlib.h>
 
@@ -9,12 +12,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/export/byte_sink.h"
 #include "core/export/image_encoding.h"
 #include "core/export/image_file.h"
+#include "core/export/jpeg_encoder.h"
 #include "core/export/png_encoder.h"
 #include "timing.h"
 
@@ -24,6 +29,9 @@
 namespace {
 
 using nesk::core::Bitmap;
+using nesk::core::ImageFormat;
+
+constexpr int kRounds = 9;
 
 // A desktop-like picture: flat window backgrounds, rows of text-like marks, and a photo region.
 Bitmap screenshot(std::uint32_t width, std::uint32_t height) {
@@ -52,52 +60,10 @@ Bitmap screenshot(std::uint32_t width, std::uint32_t height) {
   return bitmap;
 }
 
-struct Measure {
-  double seconds;
-  std::size_t bytes;
-};
-
-template <class Encode>
-Measure measure(Encode&& encode) {
-  std::size_t bytes = 0;
-  const double seconds = nesk::bench::median_seconds(5, [&] { bytes = encode(); });
-  return {seconds, bytes};
-}
-
-void stb_append(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-  out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-}
-
-void report(const char* name, const Measure& ours, const char* baseline_name, const Measure& baseline,
-            double megapixels) {
-  std::printf("encode_bench: %-5s %7.1f MP/s %9zu bytes | %-10s %7.1f MP/s %9zu bytes | time ratio %.2f\n", name,
-              megapixels / ours.seconds, ours.bytes, baseline_name, megapixels / baseline.seconds, baseline.bytes,
-              ours.seconds / baseline.seconds);
-}
-
-// PNG: what users run (a saved file, an encode into warm memory) beside stb_image_write into a
-// reserved buffer, rounds interleaved so a busy machine slows both alike; then thread scaling.
-
-struct Spread {
-  double min = 0, median = 0, max = 0;
-  std::size_t bytes = 0;
-};
-
-Spread spread_of(std::vector<double> seconds, std::size_t bytes) {
-  std::sort(seconds.begin(), seconds.end());
-  return {seconds.front(), nesk::bench::median(seconds), seconds.back(), bytes};
-}
-
-double seconds_of(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Keeps its memory between runs, already touched, the way a reused buffer is.
 class WarmSink final : public nesk::core::ByteSink {
  public:
+  explicit WarmSink(std::size_t capacity) { bytes_.reserve(capacity); }
   nesk::core::Status write(std::span<const std::uint8_t> bytes) override {
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     return {};
@@ -110,100 +76,111 @@ class WarmSink final : public nesk::core::ByteSink {
   std::vector<std::uint8_t> bytes_;
 };
 
-void report_png(const char* name, const Spread& ours, const Spread& baseline, double megapixels) {
-  std::printf("encode_bench: %-16s %6.1f MP/s  ms min %7.1f median %7.1f max %7.1f  %9zu bytes", name,
-              megapixels / ours.median, ours.min * 1e3, ours.median * 1e3, ours.max * 1e3, ours.bytes);
-  if (&ours != &baseline) {
-    std::printf("  time x%.3f (%.1f times as fast)  size x%.3f", ours.median / baseline.median,
-                baseline.median / ours.median, double(ours.bytes) / double(baseline.bytes));
+void stb_append(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+}
+
+struct Spread {
+  double min = 0, median = 0, max = 0;
+  std::size_t bytes = 0;
+};
+
+// One encoder under measurement: a run returns the bytes it produced.
+struct Contender {
+  std::string name;
+  std::function<std::size_t()> run;
+  std::vector<double> seconds{};
+  std::size_t bytes = 0;
+};
+
+// Warms every contender once, then runs them in turn for kRounds rounds.
+std::vector<Spread> interleaved(std::vector<Contender>& contenders) {
+  for (Contender& c : contenders) c.bytes = c.run();
+  for (int round = 0; round < kRounds; ++round) {
+    for (Contender& c : contenders) {
+      const auto start = std::chrono::steady_clock::now();
+      c.bytes = c.run();
+      c.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  std::vector<Spread> spreads;
+  for (Contender& c : contenders) {
+    const auto [low, high] = std::minmax_element(c.seconds.begin(), c.seconds.end());
+    spreads.push_back({*low, nesk::bench::median(c.seconds), *high, c.bytes});
+  }
+  return spreads;
+}
+
+void report(const char* name, const Spread& ours, const Spread* baseline, double megapixels) {
+  std::printf("encode_bench: %-24s ms min %7.1f median %7.1f max %7.1f  %6.1f MP/s %9zu bytes", name,
+              ours.min * 1e3, ours.median * 1e3, ours.max * 1e3, megapixels / ours.median, ours.bytes);
+  if (baseline != nullptr) {
+    std::printf("  %.2fx stb's speed, size x%.3f", baseline->median / ours.median,
+                double(ours.bytes) / double(baseline->bytes));
   }
   std::printf("\n");
 }
 
-void bench_png(const Bitmap& picture) {
-  constexpr int kRounds = 7;
+void bench_format(const Bitmap& picture, ImageFormat format, int quality) {
   const double megapixels = picture.width * double(picture.height) / 1e6;
   const int w = static_cast<int>(picture.width), h = static_cast<int>(picture.height);
-
+  const bool png = format == ImageFormat::Png;
   std::vector<std::uint8_t> stb_out;
   stb_out.reserve(picture.pixels.size());
-  WarmSink sink;
+  WarmSink sink(picture.pixels.size());
   nesk::core::Settings settings;
-  settings.format = nesk::core::ImageFormat::Png;
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / L"nesk_encode_bench.png";
+  settings.format = format;
+  settings.quality = static_cast<std::uint8_t>(quality);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / (png ? L"nesk_encode_bench.png" : L"nesk_encode_bench.jpg");
 
-  auto stb_run = [&] {
-    stb_out.clear();
-    stbi_write_png_to_func(stb_append, &stb_out, w, h, 4, picture.pixels.data(), w * 4);
+  std::vector<Contender> contenders = {
+      {"stb", [&] {
+         stb_out.clear();
+         if (png) {
+           stbi_write_png_to_func(stb_append, &stb_out, w, h, 4, picture.pixels.data(), w * 4);
+         } else {
+           stbi_write_jpg_to_func(stb_append, &stb_out, w, h, 4, picture.pixels.data(), quality);
+         }
+         return stb_out.size();
+       }},
+      {"ours into warm memory", [&] {
+         sink.clear();
+         if (!nesk::core::encode_image(picture, format, settings.quality, sink)) std::printf("encode failed\n");
+         return sink.size();
+       }},
+      {"ours into a file", [&] {
+         if (!nesk::core::write_image_file(file, true, picture, settings)) std::printf("file failed\n");
+         return static_cast<std::size_t>(std::filesystem::file_size(file));
+       }},
   };
-  auto memory_run = [&] {
-    sink.clear();
-    if (!nesk::core::encode_image(picture, nesk::core::ImageFormat::Png, 90, sink)) std::printf("png failed\n");
-  };
-  auto file_run = [&] {
-    if (!nesk::core::write_image_file(file, true, picture, settings)) std::printf("png file failed\n");
-  };
-  memory_run();  // warms the sink and the heap blocks the encoder reuses
-  file_run();
-
-  std::vector<double> stb_seconds, memory_seconds, file_seconds;
-  for (int round = 0; round < kRounds; ++round) {
-    stb_seconds.push_back(seconds_of(stb_run));
-    memory_seconds.push_back(seconds_of(memory_run));
-    file_seconds.push_back(seconds_of(file_run));
+  const unsigned all = std::max(1u, std::thread::hardware_concurrency());
+  for (const unsigned threads : {1u, 2u, all}) {
+    const std::string name = "ours on " + std::to_string(threads) + (threads == 1 ? " thread" : " threads");
+    contenders.push_back({name, [&, threads] {
+                            sink.clear();
+                            const nesk::core::Status done = png ? nesk::core::png::encode_with_threads(picture, sink, threads)
+                                                                : nesk::core::encode_jpeg(picture, settings.quality, sink, threads);
+                            if (!done) std::printf("encode failed\n");
+                            return sink.size();
+                          }});
   }
-  const Spread stb = spread_of(stb_seconds, stb_out.size());
-  const Spread memory = spread_of(memory_seconds, sink.size());
-  const Spread saved = spread_of(file_seconds, static_cast<std::size_t>(std::filesystem::file_size(file)));
+  const std::vector<Spread> spreads = interleaved(contenders);
   std::filesystem::remove(file);
 
-  std::printf("encode_bench: %u x %u screenshot, PNG, %d interleaved rounds, %u hardware threads\n", picture.width,
-              picture.height, kRounds, std::thread::hardware_concurrency());
-  report_png("stb png", stb, stb, megapixels);
-  report_png("png to memory", memory, stb, megapixels);
-  report_png("png to file", saved, stb, megapixels);
-
-  const unsigned all = std::max(1u, std::thread::hardware_concurrency());
-  for (unsigned threads : {1u, 2u, all}) {
-    std::vector<double> seconds;
-    for (int round = 0; round < kRounds; ++round) {
-      seconds.push_back(seconds_of([&] {
-        sink.clear();
-        (void)nesk::core::png::encode_with_threads(picture, sink, threads);
-      }));
-    }
-    char name[32];
-    std::snprintf(name, sizeof name, "png %u thread%s", threads, threads == 1 ? "" : "s");
-    report_png(name, spread_of(seconds, sink.size()), stb, megapixels);
-  }
-
-  const double zlib_seconds = seconds_of([&] {
-    uLongf size = compressBound(static_cast<uLong>(picture.pixels.size()));
-    std::vector<std::uint8_t> out(size);
-    compress2(out.data(), &size, picture.pixels.data(), static_cast<uLong>(picture.pixels.size()), 1);
-  });
-  std::printf("encode_bench: zlib level 1 over the raw pixels, one run: %.1f ms\n", zlib_seconds * 1e3);
+  std::printf("encode_bench: %s%s, %u x %u screenshot, %d interleaved rounds after a warm-up, %u hardware threads\n",
+              png ? "PNG" : "JPEG quality ", png ? "" : std::to_string(quality).c_str(), picture.width, picture.height,
+              kRounds, all);
+  for (std::size_t i = 0; i < contenders.size(); ++i) report(contenders[i].name.c_str(), spreads[i], i == 0 ? nullptr : &spreads[0], megapixels);
 }
+
 }  // namespace
 
 int main() {
   const Bitmap picture = screenshot(3840, 2160);
-  const double megapixels = picture.width * double(picture.height) / 1e6;
-  const int w = static_cast<int>(picture.width), h = static_cast<int>(picture.height);
-
-  const Measure jpeg = measure([&] {
-    nesk::core::VectorSink sink;
-    (void)nesk::core::encode_image(picture, nesk::core::ImageFormat::Jpeg, 90, sink);
-    return sink.bytes().size();
-  });
-  const Measure stb_jpeg = measure([&] {
-    std::vector<std::uint8_t> out;
-    stbi_write_jpg_to_func(stb_append, &out, w, h, 4, picture.pixels.data(), 90);
-    return out.size();
-  });
-
-  bench_png(picture);
-  std::printf("encode_bench: 3840 x 2160 screenshot, median of 5 runs\n");
-  report("jpeg", jpeg, "stb jpeg", stb_jpeg, megapixels);
+  bench_format(picture, ImageFormat::Png, 90);
+  bench_format(picture, ImageFormat::Jpeg, 90);
+  bench_format(picture, ImageFormat::Jpeg, 95);
   return 0;
 }
