@@ -48,6 +48,7 @@ void fill_path(const Path& outline, const IntRect& target, Paint paint, std::vec
     std::uint8_t* pixel = premultiplied.data() + band_top * width * 4;
     const std::size_t count = rows * width;
     for (std::size_t i = 0; i < count; ++i, pixel += 4) {
+      if (cells[i] == 0.0) continue;  // most of a stroke's box: nothing to add
       const double c = std::fabs(cells[i]);
       const std::uint32_t m = c >= 1.0 ? 255 : static_cast<std::uint32_t>(c * 255.0 + 0.5);
       const std::uint32_t a = divide_255(paint.a * m);

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "core/export/helper_threads.h"
 #include "core/export/png_filters.h"
 
 namespace nesk::core {
@@ -210,17 +210,12 @@ Status encode_with_threads(const Bitmap& bitmap, ByteSink& sink, unsigned thread
   }
 
   std::atomic<std::size_t> next{0};
-  std::vector<std::thread> helpers;
-  const std::size_t helper_count = std::min<std::size_t>(threads, band_count) - 1;
-  for (std::size_t i = 0; i < helper_count; ++i) {
-    try {
-      helpers.emplace_back(compress_bands, std::cref(bitmap), std::ref(bands), std::ref(next));
-    } catch (const std::system_error&) {
-      break;  // fewer threads do the same work
-    }
-  }
+  const auto helper_count = static_cast<unsigned>(std::min<std::size_t>(threads, band_count) - 1);
+  // Fewer helpers than asked for (none could be made) just do the same work more slowly.
+  HelperThreads::Group helpers =
+      HelperThreads::shared().start(helper_count, [&] { compress_bands(bitmap, bands, next); });
   compress_bands(bitmap, bands, next);
-  for (std::thread& helper : helpers) helper.join();
+  helpers.join();
 
   uLong adler = bands[0].adler;
   std::size_t idat_bytes = 0;
