@@ -54,6 +54,7 @@ void Dispatcher::pointer(Frame& frame, const PointerEvent& event) {
   if (event.kind == PointerKind::Move) set_hovered(frame, ids_of(frame.tree, hits));
 
   if (event.kind == PointerKind::Down) {
+    held_.push_back(event.button);
     state_.keyboard_input = false;
     for (int n : hits) {
       if (frame.tree.node(n).focus_key) {
@@ -69,6 +70,7 @@ void Dispatcher::pointer(Frame& frame, const PointerEvent& event) {
   dispatch_pointer(frame, event, hits, context);
   apply_focus_request(frame, context);
   if (event.kind == PointerKind::Up) {
+    std::erase(held_, event.button);
     if (event.button == MouseButton::Left) dispatch_click(frame, event, hits);
     if (state_look_changed(frame, state_.pressed, {}, &ElementData::pressed_style)) redraw_ = true;
     state_.pressed.clear();
@@ -204,6 +206,30 @@ void Dispatcher::wheel(Frame& frame, Point position, float delta) {
     redraw_ = true;
     return;
   }
+}
+
+void Dispatcher::capture_lost(Frame& frame) {
+  // A release nobody saw: listeners get it where the pointer last was, but it clicks nothing.
+  for (const MouseButton button : std::exchange(held_, {})) {
+    PointerEvent release;
+    release.kind = PointerKind::Up;
+    release.position = pointer_.value_or(Point{});
+    release.button = button;
+    release.modifiers = modifiers_;
+    const std::vector<int> hits = hit_nodes(frame.tree, frame.painted.hitboxes, release.position);
+    EventContext context(window_);
+    dispatch_pointer(frame, release, hits, context);
+    apply_focus_request(frame, context);
+  }
+  if (state_look_changed(frame, state_.pressed, {}, &ElementData::pressed_style)) redraw_ = true;
+  state_.pressed.clear();
+}
+
+void Dispatcher::focus_lost(Frame& frame) {
+  if (state_.keyboard_input) redraw_ = true;
+  state_.keyboard_input = false;
+  // Keys let go in another window never come here.
+  modifiers_changed(frame, Modifiers{});
 }
 
 void Dispatcher::frame_painted(Frame& frame) {

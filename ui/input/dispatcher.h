@@ -30,6 +30,8 @@ namespace nesk::ui {
 // | wheel        | the innermost scrolling element under the pointer that can still move that way   |
 // |              | scrolls, within its range; its offset is kept for the next frames                |
 // | pointer left | hover set emptied, hover listeners told of the leave                            |
+// | capture lost | up listeners for each held button at the last position; no click; pressed cleared |
+// | focus lost   | keyboard mode off; modifiers-changed to none                                     |
 // | new frame    | hover set recomputed at the last pointer position, as elements may have moved    |
 //
 // Phases: capture listeners run first, in tree order (outermost first); then bubble listeners
@@ -52,6 +54,11 @@ class Dispatcher {
   void frame_painted(Frame& frame);
   // The pointer left the window: nothing is hovered any more.
   void pointer_left(Frame& frame);
+  // The window lost the mouse capture while buttons were held (another window took it, a
+  // system dialog came up): listeners get the releases, so that drags end; nothing is clicked.
+  void capture_lost(Frame& frame);
+  // The window lost the keyboard: focus stops showing and held modifiers count as released.
+  void focus_lost(Frame& frame);
   // A vertical wheel turn of `delta` logical pixels (positive scrolls down) at a point.
   void wheel(Frame& frame, Point position, float delta);
 
@@ -80,6 +87,7 @@ class Dispatcher {
 
   WindowAccess* window_ = nullptr;
   InteractionState state_;
+  std::vector<MouseButton> held_;  // buttons that went down here and are not yet up
   std::optional<Point> pointer_;
   Modifiers modifiers_;
   bool redraw_ = false;

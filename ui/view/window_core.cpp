@@ -127,6 +127,14 @@ void WindowCore::pointer_left() {
   apply(tooltip_timer_.pointer_left());
 }
 
+void WindowCore::capture_lost() {
+  with_frame([&](Frame& f) { dispatcher_.capture_lost(f); });
+}
+
+void WindowCore::focus_lost() {
+  with_frame([&](Frame& f) { dispatcher_.focus_lost(f); });
+}
+
 void WindowCore::wheel(Point position, float delta) {
   with_frame([&](Frame& f) { dispatcher_.wheel(f, position, delta); });
 }

@@ -65,6 +65,8 @@ class WindowCore final : private WindowAccess {
   // a field opened by the click before them already takes them.
   void pointer(const PointerEvent& event);
   void pointer_left();
+  void capture_lost();
+  void focus_lost();
   void wheel(Point position, float delta);
   void key_down(std::uint32_t virtual_key, Modifiers modifiers, bool repeat);
   void key_up(std::uint32_t virtual_key, Modifiers modifiers);

@@ -10,6 +10,7 @@
 #include "ui/base/slot_map.h"
 #include "ui/view/view_registry.h"
 #include "core/com_ptr.h"
+#include "ui/win32/monitors.h"
 #include "ui/win32/renderer.h"
 #include "ui/win32/text_system.h"
 #include "ui/win32/timers.h"
@@ -53,6 +54,9 @@ class Application {
   ForegroundExecutor& foreground() { return *foreground_; }
   BackgroundPool& background() { return *background_; }
   TextSystem& text() { return *text_; }
+  // The monitors window placement asks about; the system's unless a test lends others.
+  const Monitors& monitors() const { return *monitors_; }
+  void use_monitors(const Monitors& monitors) { monitors_ = &monitors; }
 
  private:
   Application() = default;
@@ -63,6 +67,7 @@ class Application {
   std::unique_ptr<Renderer> renderer_;
   ViewRegistry views_;
   Globals globals_;
+  const Monitors* monitors_ = &system_monitors();
   // Declared before the executor, whose posters call it, so that it goes after it.
   std::unique_ptr<WakeWindow> wake_;
   std::unique_ptr<ForegroundExecutor> foreground_;

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include <timeapi.h>
+
 #include "core/unicode.h"
 #include "ui/element/element.h"
 #include "ui/win32/appearance.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"nesk.ui.window";
 constexpr UINT_PTR kFrameTimer = 1;
+constexpr UINT_PTR kRetryTimer = 2;
 
 // The window object lives in the class's extra bytes rather than in GWLP_USERDATA, which stays
 // free for whoever subclasses the window.
@@ -94,12 +97,23 @@ core::Result<std::unique_ptr<Window>> Window::create(const WindowOptions& option
   for (ViewId view : window->watch_later_) window->core_->watch(*services.views, view);
   window->watch_later_.clear();
 
-  if (options.show) ShowWindow(handle, options.activate ? SW_SHOW : SW_SHOWNA);
+  if (options.show) {
+    // The first frame is in the window before it appears: no blank flash, and the capture
+    // window shows the frozen desktop from its first moment.
+    window->draw();
+    ShowWindow(handle, options.activate ? SW_SHOW : SW_SHOWNA);
+  }
   return window;
 }
 
 Window::~Window() {
   if (window_ != nullptr) DestroyWindow(window_);
+}
+
+std::chrono::milliseconds redraw_retry_delay(int failures) {
+  if (failures <= 1) return std::chrono::milliseconds(0);
+  const int doublings = std::min(failures - 2, 5);
+  return std::min(std::chrono::milliseconds(50 << doublings), std::chrono::milliseconds(1000));
 }
 
 void Window::watch(ViewId view) {
@@ -122,11 +136,28 @@ void Window::close() {
 
 void Window::schedule_frame() {
   if (window_ == nullptr || !core_ || invalidated_ || !core_->needs_frame()) return;
-  // A target that cannot be made twice running waits for the display to change rather than
-  // spinning on WM_PAINT.
-  if (failed_draws_ >= 2) return;
+  // After a failed draw the next try waits for its retry timer rather than spinning on
+  // WM_PAINT.
+  if (retry_pending_) return;
   invalidated_ = true;
   InvalidateRect(window_, nullptr, FALSE);
+}
+
+void Window::draw_failed() {
+  drop_target();
+  core_->request_frame();
+  ++failed_draws_;
+  const std::chrono::milliseconds delay = redraw_retry_delay(failed_draws_);
+  if (delay.count() == 0) return;  // a lost device: a new target at once
+  retry_pending_ = true;
+  SetTimer(window_, kRetryTimer, static_cast<UINT>(std::max<std::chrono::milliseconds::rep>(delay.count(), USER_TIMER_MINIMUM)),
+           nullptr);
+}
+
+void Window::reset_failures() {
+  failed_draws_ = 0;
+  if (retry_pending_) KillTimer(window_, kRetryTimer);
+  retry_pending_ = false;
 }
 
 Size Window::client_size_logical() const {
@@ -141,7 +172,7 @@ void Window::drop_target() {
 }
 
 void Window::resized() {
-  failed_draws_ = 0;
+  reset_failures();
   if (!core_) return;
   core_->resize(client_size_logical(), scale_);
   if (target_) {
@@ -152,7 +183,7 @@ void Window::resized() {
   schedule_frame();
 }
 
-void Window::paint() {
+void Window::draw() {
   invalidated_ = false;
   if (!core_) return;
   if (!target_) {
@@ -165,7 +196,7 @@ void Window::paint() {
     const D2D1_HWND_RENDER_TARGET_PROPERTIES hwnd_properties = D2D1::HwndRenderTargetProperties(
         window_, D2D1::SizeU(static_cast<UINT32>(client.right), static_cast<UINT32>(client.bottom)));
     if (FAILED(services_.factory->CreateHwndRenderTarget(properties, hwnd_properties, target_.put()))) {
-      ++failed_draws_;
+      draw_failed();
       return;
     }
   }
@@ -176,12 +207,10 @@ void Window::paint() {
   const Rgba clear = to_rgba(options_.background);
   if (services_.renderer->render(target_.get(), bitmaps_, list, scale_, clear)) {
     ++frames_drawn_;
-    failed_draws_ = 0;
+    reset_failures();
   } else {
     // A lost device: the next frame makes a new target.
-    drop_target();
-    core_->request_frame();
-    ++failed_draws_;
+    draw_failed();
   }
   schedule_timed_frame();
   // An animation asked for the next frame already.
@@ -189,7 +218,18 @@ void Window::paint() {
 }
 
 void Window::schedule_timed_frame() {
-  const std::optional<Instant>& at = core_->frame_at();
+  // Animation frames come on this timer, so the system's timer must be fine enough to keep
+  // their pace while something moves; it goes back to normal when it rests.
+  const bool animating = core_->animating();
+  if (animating != fine_timer_) {
+    if (animating) {
+      timeBeginPeriod(1);
+    } else {
+      timeEndPeriod(1);
+    }
+    fine_timer_ = animating;
+  }
+  const std::optional<Instant> at = core_->frame_at();
   if (!at) {
     KillTimer(window_, kFrameTimer);
     return;
@@ -206,13 +246,13 @@ bool Window::handle_pointer(UINT message, WPARAM wparam, LPARAM lparam) {
   if (event->kind == PointerKind::Down) {
     // Held buttons keep the pointer's events coming here even outside the window.
     SetCapture(window_);
-  } else if (event->kind == PointerKind::Up && !any_button(wparam) && GetCapture() == window_) {
-    ReleaseCapture();
   } else if (event->kind == PointerKind::Move && !tracking_leave_) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_, 0};
     tracking_leave_ = TrackMouseEvent(&track) != FALSE;
   }
   core_->pointer(*event);
+  // Released after the core saw the release, so that losing the capture now ends nothing twice.
+  if (event->kind == PointerKind::Up && !any_button(wparam) && GetCapture() == window_) ReleaseCapture();
   return true;
 }
 
@@ -229,6 +269,8 @@ LRESULT CALLBACK Window::procedure(HWND handle, UINT message, WPARAM wparam, LPA
     SetWindowLongPtrW(handle, 0, 0);
     window->window_ = nullptr;
     window->drop_target();
+    if (window->fine_timer_) timeEndPeriod(1);
+    window->fine_timer_ = false;
     window->lifecycle_.closed();
     if (window->destroyed_) window->destroyed_();
   } else {
@@ -242,7 +284,7 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(window_, &ps);
-      paint();
+      draw();
       EndPaint(window_, &ps);
       return 0;
     }
@@ -252,13 +294,13 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       resized();
       return 0;
     case WM_DPICHANGED:
-      // The new scale only: the window stays where and as large as it is, whatever the
-      // system suggests, as its owner placed it.
-      scale_ = static_cast<float>(HIWORD(wparam)) / 96.0f;
+      // The new scale only (the X DPI; the two are equal on Windows): the window stays where
+      // and as large as it is, whatever the system suggests, as its owner placed it.
+      scale_ = static_cast<float>(LOWORD(wparam)) / 96.0f;
       resized();
       return 0;
     case WM_DISPLAYCHANGE:
-      failed_draws_ = 0;
+      reset_failures();
       drop_target();
       request_frame();
       break;
@@ -290,8 +332,19 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (core_ && GetCapture() != window_) core_->pointer_left();
       return 0;
     case WM_CAPTURECHANGED:
+      // Another window took the mouse while buttons were held here: the drag ends.
+      if (core_ && reinterpret_cast<HWND>(lparam) != window_) core_->capture_lost();
       return 0;
+    case WM_KILLFOCUS:
+      if (core_) core_->focus_lost();
+      break;
     case WM_TIMER:
+      if (wparam == kRetryTimer) {
+        KillTimer(window_, kRetryTimer);
+        retry_pending_ = false;
+        request_frame();
+        return 0;
+      }
       if (wparam != kFrameTimer) break;
       KillTimer(window_, kFrameTimer);
       request_frame();

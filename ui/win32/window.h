@@ -3,6 +3,7 @@
 #include <d2d1.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,10 @@ struct WindowServices {
   ViewRegistry* views = nullptr;
   Globals* globals = nullptr;
 };
+
+// How long a window waits before trying to draw again after `failures` failed draws in a row:
+// at once after the first (a lost device wants a new target), then 50 ms doubling up to 1 s.
+std::chrono::milliseconds redraw_retry_delay(int failures);
 
 // One HWND and the core that draws it: messages in, frames out. No child windows: every
 // message of the window reaches its procedure (and whoever subclassed it).
@@ -73,7 +78,10 @@ class Window {
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   bool handle_pointer(UINT message, WPARAM wparam, LPARAM lparam);
-  void paint();
+  // Builds a frame if one is due (else replays the last) and draws it.
+  void draw();
+  void draw_failed();
+  void reset_failures();
   // Waits for the frame the last one asked for at a later time, on a timer of the window's own.
   void schedule_timed_frame();
   void resized();
@@ -92,6 +100,8 @@ class Window {
   TargetBitmaps bitmaps_;  // dropped with the target
   std::uint64_t frames_drawn_ = 0;
   int failed_draws_ = 0;
+  bool retry_pending_ = false;
+  bool fine_timer_ = false;
   bool invalidated_ = false;
   bool tracking_leave_ = false;
 };

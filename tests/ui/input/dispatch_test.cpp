@@ -223,3 +223,50 @@ TEST(Dispatch, CharactersGoToTheFocusedElementAloneOneUnitAtATime) {
 
 }  // namespace
 }  // namespace nesk::ui
+
+namespace nesk::ui {
+namespace {
+
+TEST(Dispatch, ALostCaptureEndsTheDragOnceWithoutAClick) {
+  Log log;
+  int clicks = 0;
+  Frame frame = render(div().id("canvas").size(100)
+                           .on_mouse_up(MouseButton::Left, Phase::Bubble, Reach::Anywhere, log.pointer("released"))
+                           .on_click([&](const ClickEvent&, EventContext&) { ++clicks; }));
+  Dispatcher dispatcher;
+  dispatcher.pointer(frame, down(10, 10));
+  dispatcher.pointer(frame, move(30, 40));
+  dispatcher.capture_lost(frame);
+  EXPECT_EQ(log.calls, std::vector<std::string>{"released"});
+  EXPECT_TRUE(dispatcher.state().pressed.empty());
+  EXPECT_EQ(clicks, 0);
+  dispatcher.capture_lost(frame);  // the capture released after a normal release: nothing held
+  EXPECT_EQ(log.calls.size(), 1u);
+
+  dispatcher.pointer(frame, down(10, 10));
+  dispatcher.pointer(frame, up(10, 10));
+  dispatcher.capture_lost(frame);
+  EXPECT_EQ(log.calls.size(), 2u);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(Dispatch, LosingTheKeyboardHidesFocusAndReleasesModifiers) {
+  std::vector<Modifiers> seen;
+  Frame frame = render(div().id("root").size_full().child(div().id("field").size(20).tab_stop())
+                           .on_modifiers_changed([&](const ModifiersChangedEvent& e) { seen.push_back(e.modifiers); }));
+  Dispatcher dispatcher;
+  Modifiers shift;
+  shift.shift = true;
+  dispatcher.key_down(frame, 0x09, {}, false);  // Tab: focus shows
+  dispatcher.key_down(frame, 0x10, shift, false);  // Shift
+  ASSERT_TRUE(dispatcher.state().keyboard_input);
+  (void)dispatcher.take_redraw();
+  dispatcher.focus_lost(frame);
+  EXPECT_FALSE(dispatcher.state().keyboard_input);
+  EXPECT_TRUE(dispatcher.take_redraw());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen.back(), Modifiers{});
+}
+
+}  // namespace
+}  // namespace nesk::ui

@@ -32,6 +32,7 @@ TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
   bool builder_before_root = false;
   float last_scale = 0;
   int close_asks = 0;
+  bool visible_at_first_build = true;
   bool closed = false;
   Subscription closed_subscription;
   std::optional<WindowId> id;
@@ -52,6 +53,7 @@ TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
         a.quit(7);
       });
       return [&](RenderContext& cx) {
+        if (root_builds == 0) visible_at_first_build = IsWindowVisible(handle) != FALSE;
         ++root_builds;
         last_scale = cx.scale();
         return div().size_full().bg(rgb(0x3366FF)).padding(10).child("Hello");
@@ -65,19 +67,23 @@ TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
     EXPECT_EQ(window->native_handle(), handle);
     EXPECT_TRUE(builder_before_root);
     EXPECT_TRUE(IsWindowVisible(handle));
+    // The first frame was built and drawn before the window appeared.
+    EXPECT_FALSE(visible_at_first_build);
+    EXPECT_GE(window->frames_drawn(), 1u);
 
     UpdateWindow(handle);
-    EXPECT_EQ(window->frames_drawn(), 1u);
     EXPECT_EQ(root_builds, 1);
-    // Idle: nothing asks for a frame, so none comes.
+    // Idle: nothing asks for a frame, so none is built (the system may have the last drawn again).
     UpdateWindow(handle);
-    EXPECT_EQ(window->frames_drawn(), 1u);
+    EXPECT_EQ(root_builds, 1);
+    const std::uint64_t drawn = window->frames_drawn();
 
     RECT before{};
     GetWindowRect(handle, &before);
     EXPECT_EQ(before.left, 1320);
     RECT suggested{0, 0, 50, 50};
-    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+    // The X DPI counts.
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(120, 144), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_FLOAT_EQ(window->scale(), 1.25f);
     RECT after{};
     GetWindowRect(handle, &after);
@@ -86,7 +92,8 @@ TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
     GetClientRect(handle, &client);
     EXPECT_FLOAT_EQ(window->core()->size().width, static_cast<float>(client.right) / 1.25f);
     UpdateWindow(handle);
-    EXPECT_EQ(window->frames_drawn(), 2u);
+    EXPECT_EQ(window->frames_drawn(), drawn + 1);
+    EXPECT_EQ(root_builds, 2);
     EXPECT_FLOAT_EQ(last_scale, 1.25f);
 
     // The first close is refused by the hook, the second goes ahead.
@@ -107,6 +114,7 @@ TEST(Win32Window, KeysAndCapture) {
   ASSERT_TRUE(app);
   std::string key;
   int downs = 0;
+  int ups = 0;
   Subscription closed;
   app->run([&](Application& a) {
     WindowOptions options;
@@ -115,7 +123,9 @@ TEST(Win32Window, KeysAndCapture) {
       return [&](RenderContext&) {
         return div().id("root").size_full()
             .on_key_down(Phase::Capture, [&](const KeyDownEvent& e, EventContext&) { key = e.key; })
-            .on_mouse_down(MouseButton::Left, Phase::Bubble, [&](const PointerEvent&, EventContext&) { ++downs; });
+            .on_mouse_down(MouseButton::Left, Phase::Bubble, [&](const PointerEvent&, EventContext&) { ++downs; })
+            .on_mouse_up(MouseButton::Left, Phase::Bubble, Reach::Anywhere,
+                         [&](const PointerEvent&, EventContext&) { ++ups; });
       };
     });
     ASSERT_TRUE(opened) << opened.error().full_text();
@@ -130,6 +140,13 @@ TEST(Win32Window, KeysAndCapture) {
     EXPECT_EQ(GetCapture(), handle);
     SendMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
     EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(ups, 1);
+
+    // The capture taken away in mid-drag ends the drag as a release.
+    SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    ASSERT_EQ(GetCapture(), handle);
+    ReleaseCapture();
+    EXPECT_EQ(ups, 2);
     closed = window->lifecycle().on_closed([&a] { a.quit(); });
     window->close();
   });
@@ -287,6 +304,58 @@ TEST(Win32Window, FramesAskedForLaterArriveOnTime) {
   ASSERT_GE(builds.size(), 3u);
   EXPECT_GE(builds[1] - builds[0], std::chrono::milliseconds(50));
   EXPECT_GE(builds[2] - builds[1], std::chrono::milliseconds(50));
+}
+
+// A window that always asks for the next frame draws at the display's pace and leaves the
+// queue free: an application timer fires on time all the same.
+TEST(Win32Window, ContinuousAnimationIsPacedAndLetsTimersFire) {
+  std::unique_ptr<Application> app = make_app();
+  ASSERT_TRUE(app);
+  int frames = 0;
+  std::optional<Instant> timer_fired;
+  Instant opened_at;
+  Subscription timer;
+  Subscription quit;
+  app->run([&](Application& a) {
+    WindowOptions options;
+    options.title = "nesk paced frames test";
+    options.bounds = ScreenRect{1300, 300, 200, 100};
+    options.title_bar = false;
+    options.activate = false;
+    core::Result<WindowId> opened = a.open_window(options, [&](Window&) -> WindowCore::RenderRoot {
+      return [&](RenderContext& cx) {
+        ++frames;
+        cx.request_animation_frame();
+        return div().size_full().bg(frames % 2 ? rgb(0x3366FF) : rgb(0x2255EE));
+      };
+    });
+    ASSERT_TRUE(opened) << opened.error().full_text();
+    opened_at = std::chrono::steady_clock::now();
+    timer = a.after(std::chrono::milliseconds(100), [&] { timer_fired = std::chrono::steady_clock::now(); });
+    quit = a.after(std::chrono::milliseconds(1000), [&a] { a.quit(); });
+  });
+  ASSERT_TRUE(timer_fired) << "the timer never fired during the animation";
+  EXPECT_LT(*timer_fired - opened_at, std::chrono::milliseconds(400));
+  // Paced near 60 a second: far below the unpaced rate, and still moving.
+  EXPECT_GT(frames, 15);
+  EXPECT_LT(frames, 90);
+}
+
+TEST(Win32Monitors, TheSystemAnswersForItsDisplay) {
+  const Monitors& monitors = system_monitors();
+  const HMONITOR monitor = monitors.nearest(POINT{10, 10});
+  ASSERT_NE(monitor, nullptr);
+  const RECT work = monitors.work_area(monitor);
+  EXPECT_GT(work.right - work.left, 0);
+  EXPECT_GT(work.bottom - work.top, 0);
+  EXPECT_EQ(monitors.dpi(monitor).value_or(96), 96u);
+  EXPECT_EQ(monitors.at_rect(RECT{10, 10, 20, 20}), monitor);
+  EXPECT_FALSE(monitors.at_rect(RECT{-30000, -30000, -29990, -29990}).has_value());
+}
+
+TEST(Win32Window, RedrawRetriesBackOffAfterFailedDraws) {
+  const std::pair<int, int> cases[] = {{1, 0}, {2, 50}, {3, 100}, {4, 200}, {6, 800}, {7, 1000}, {40, 1000}};
+  for (const auto& [failures, ms] : cases) EXPECT_EQ(redraw_retry_delay(failures).count(), ms) << failures;
 }
 
 }  // namespace
