@@ -6,7 +6,8 @@
 
 namespace nesk::ui {
 
-enum class Role { None, Button, Switch, Slider, Group };
+// What an element is to assistive technology.
+enum class Role { None, Button, Switch, Slider, Group, Text, Edit, Image, Tooltip, Toolbar, List, ListItem };
 
 struct SliderRange {
   float value = 0;

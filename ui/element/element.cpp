@@ -5,6 +5,7 @@ namespace nesk::ui {
 Element text(std::string content) {
   Element e;
   e.data().text = std::move(content);
+  e.data().accessibility.role = Role::Text;
   return e;
 }
 

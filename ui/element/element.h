@@ -136,6 +136,9 @@ class Element {
 
   // Accessibility.
   Element role(Role r) && { data_->accessibility.role = r; return std::move(*this); }
+  // Draws the icon in the content box, in the element's text colour (its tint follows hover and
+  // other state styles like text does).
+  Element icon(std::shared_ptr<const SvgIcon> i) && { data_->icon = std::move(i); return std::move(*this); }
   Element label(std::string v) && { data_->accessibility.name = std::move(v); return std::move(*this); }
   Element automation_id(std::string v) && {
     data_->accessibility.automation_id = std::move(v);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace nesk::ui {
 
 class Element;
+struct SvgIcon;
 
 // Everything one element carries apart from its children.
 struct ElementData {
@@ -45,6 +47,8 @@ struct ElementData {
   // Painted after the whole tree, above everything, unclipped by its ancestors.
   bool overlay = false;
 
+  // An icon drawn in the element's content box in its text colour, after its background.
+  std::shared_ptr<const SvgIcon> icon;
   // A canvas's own drawing, after its background and before its children.
   std::function<void(const Rect& bounds, DisplayList& list, FrameContext& frame)> paint;
   // Called once layout has placed the element and its children, with their bounds.

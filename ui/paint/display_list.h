@@ -73,15 +73,22 @@ struct TextCommand {
   TextWrap wrap = TextWrap::Wrap;
 };
 
+// How a scaled picture is sampled: smoothly, or each source pixel as a block of its own
+// colour (a loupe that shows single pixels).
+enum class ImageSampling { Smooth, Pixelated };
+
 // A straight-alpha picture, the `source` part of it (image pixels; all of it when empty) drawn
 // into `bounds`, cut to the rounded box when `radii` are set. The id names the pixels for the
 // renderer, which uploads each id once and draws nothing for an id it was told to release.
+// Renderers snap the drawn edges to whole device pixels, so that tiles laid side by side at
+// fractional positions meet without seams.
 struct ImageCommand {
   std::uint64_t id = 0;
   std::shared_ptr<const core::Bitmap> pixels;
   Rect bounds;
   Rect source;
   Corners radii;
+  ImageSampling sampling = ImageSampling::Smooth;
 };
 
 // What lies under a glass: a picture in device pixels whose top left sits at (x, y) in the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/svg/svg_icon_paint.h"
+
 namespace nesk::ui {
 namespace {
 
@@ -48,6 +50,7 @@ class Painter {
       const Rect hit = intersect(n.bounds, clip);
       if (!hit.empty()) out_.hitboxes.push_back({index, hit, n.data->blocks_pointer});
     }
+    if (n.data->icon) paint_icon(*n.data->icon, inset(n.bounds, padding_and_border(s)), n.text.color, out_.list);
     if (n.data->paint) n.data->paint(n.bounds, out_.list, frame_);
     if (n.is_text()) {
       out_.list.push_back(

@@ -22,6 +22,7 @@ Element text_input(const View<TextInput>& input, RenderContext& context, Appeara
   const WeakView<TextInput> weak = input.downgrade();
 
   return div()
+      .role(Role::Edit)
       .tab_stop()
       .track_focus(input->focus_handle())
       .h(kHeight)

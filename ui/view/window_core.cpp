@@ -75,7 +75,7 @@ bool WindowCore::add_tooltip(Element& root) {
   if (!tooltip_timer_.shown() || !frame_) return false;
   for (const Node& n : frame_->tree.nodes()) {
     if (n.data && n.data->tooltip && tooltip_key(n.global_id) == tooltip_timer_.key()) {
-      root = std::move(root).child(n.data->tooltip().absolute().overlay());
+      root = std::move(root).child(n.data->tooltip().role(Role::Tooltip).absolute().overlay());
       return true;
     }
   }

@@ -162,18 +162,26 @@ class Replay {
     const Rect source = c.source.empty() ? Rect{0, 0, static_cast<float>(pixels.width), static_cast<float>(pixels.height)}
                                          : c.source;
     // Drawn in device pixels: an image as large there as its source maps 1:1 from whole pixels,
-    // so nothing is resampled and nothing blurs at any scale.
+    // so nothing is resampled and nothing blurs at any scale. Other images have their edges
+    // snapped to whole device pixels, so neighbouring tiles meet without a hairline between.
     Rect device{c.bounds.x * scale_, c.bounds.y * scale_, c.bounds.width * scale_, c.bounds.height * scale_};
     const bool exact = std::fabs(device.width - source.width) < 0.01f && std::fabs(device.height - source.height) < 0.01f;
-    if (exact) device = {std::round(device.x), std::round(device.y), source.width, source.height};
+    if (exact) {
+      device = {std::round(device.x), std::round(device.y), source.width, source.height};
+    } else {
+      const float left = std::round(device.x), top = std::round(device.y);
+      device = {left, top, std::round(device.right()) - left, std::round(device.bottom()) - top};
+      if (device.empty()) return;
+    }
+    const bool nearest = exact || c.sampling == ImageSampling::Pixelated;
     target_->SetTransform(D2D1::Matrix3x2F::Identity());
     if (c.radii == Corners{}) {
       const D2D1_RECT_F from = rect_f(source);
       target_->DrawBitmap(bitmap, rect_f(device), opacity(),
-                          exact ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR,
+                          nearest ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR,
                           &from);
     } else {
-      rounded_image(bitmap, device, source, c.radii, exact);
+      rounded_image(bitmap, device, source, c.radii, nearest);
     }
     target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
   }
@@ -264,11 +272,11 @@ class Replay {
 
   // Layers are not there to clip to a rounded shape, so the shape is filled with the image as
   // its brush instead.
-  void rounded_image(ID2D1Bitmap* bitmap, const Rect& device, const Rect& source, const Corners& radii, bool exact) {
+  void rounded_image(ID2D1Bitmap* bitmap, const Rect& device, const Rect& source, const Corners& radii, bool nearest) {
     core::ComPtr<ID2D1BitmapBrush> brush;
     if (FAILED(target_->CreateBitmapBrush(bitmap, brush.put()))) return;
-    brush->SetInterpolationMode(exact ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR
-                                      : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
+    brush->SetInterpolationMode(nearest ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR
+                                        : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
     brush->SetOpacity(opacity());
     // The shape sits at the origin; the brush maps the source's pixels onto it.
     brush->SetTransform(D2D1::Matrix3x2F::Translation(-source.x, -source.y) *

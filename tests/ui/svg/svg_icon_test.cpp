@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "render.h"
 #include "ui/svg/svg_icon_cache.h"
+#include "ui/svg/svg_icon_element.h"
 #include "ui/svg/svg_icon_paint.h"
 
 namespace nesk::ui {
@@ -132,6 +134,33 @@ TEST(SvgIcon, PaintsFittedToItsBoundsInTheTint) {
   EXPECT_EQ(path.stroke_width, 1);
   EXPECT_FALSE(path.fill.has_value());
   EXPECT_EQ(path.verbs.front().points[0], (Point{20, 14}));  // (20, 6) at half size, centred down by 1
+}
+
+TEST(SvgIcon, AsAnElementItTakesItsSizeAndTheCurrentTintAndIsNamed) {
+  SvgIconCache cache;
+  const auto parsed = cache.get(icon(kIcons[16].shapes));
+  ASSERT_TRUE(parsed.ok());
+  const Hsla rest = rgb(0x15202B), hovered = rgb(0x2F6FEB);
+  const auto button = [&] {
+    return div().id("tool").padding(4).text_colour(rest).hover(StyleRefinement().text_colour(hovered))
+        .child(icon_element(parsed.value(), 24, "Pen").id("pen"));
+  };
+  for (const bool over : {false, true}) {
+    InteractionState state;
+    Frame frame = testing::render(div().items(Align::Start).child(button()));
+    if (over) state.hovered = {frame.tree.node(frame.tree.find("tool")).global_id};
+    frame = testing::render(div().items(Align::Start).child(button()), state);
+    const Node& node = frame.tree.node(frame.tree.find("pen"));
+    EXPECT_EQ(node.bounds, (Rect{4, 4, 24, 24}));
+    EXPECT_EQ(node.data->accessibility.role, Role::Image);
+    EXPECT_EQ(node.data->accessibility.name, "Pen");
+    const PathCommand* path = nullptr;
+    for (const DrawCommand& c : frame.painted.list) {
+      if (const auto* p = std::get_if<PathCommand>(&c)) path = p;
+    }
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->stroke, over ? hovered : rest);
+  }
 }
 
 TEST(SvgIcon, CacheReadsEachDocumentOnce) {

@@ -9,6 +9,7 @@
 #include "ui/image/glass_backdrop.h"
 #include "ui/image/glass_paint.h"
 #include "ui/image/image_fit.h"
+#include "ui/image/image_paint.h"
 #include "ui/image/pixel_image.h"
 #include "ui/svg/svg_icon.h"
 #include "ui/svg/svg_icon_paint.h"
@@ -227,6 +228,69 @@ TEST_F(RendererTest, ImagesUploadOnceAndReleaseAtOnce) {
   // The last frame's list still names the image: it draws without it, and uploads nothing.
   EXPECT_EQ(pixel_at(offscreen_.render(*kept, list, 1), 12, 12), kWhite);
   EXPECT_EQ(kept->bitmaps.images.live_textures(), 0u);
+}
+
+// A loupe: 11 x 11 source pixels, each a colour of its own, drawn seven logical pixels a pixel
+// inside a rounded clip. Every source pixel is a solid block; the corners show what is under.
+class Loupe : public RendererTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(Loupe, MagnifiedPixelsAreExactBlocksInsideTheRoundedClip) {
+  const float scale = GetParam();
+  auto source = std::make_shared<core::Bitmap>();
+  source->width = source->height = 11;
+  for (std::uint32_t y = 0; y < 11; ++y) {
+    for (std::uint32_t x = 0; x < 11; ++x) {
+      source->pixels.insert(source->pixels.end(), {static_cast<std::uint8_t>(20 * x + 3), static_cast<std::uint8_t>(20 * y + 7),
+                                                   static_cast<std::uint8_t>((x * 7 + y * 13) % 256), 255});
+    }
+  }
+  const float x0 = std::round(10.3f * scale) / scale, y0 = std::round(12.6f * scale) / scale;
+  DisplayList list;
+  paint_image(new_image_id(), source, {x0, y0, 77, 77}, ImageFit::Stretch, Corners::all(14), list, ImageSampling::Pixelated);
+  const core::Bitmap bitmap = offscreen_.render(list, {100, 100}, scale);
+  save_png(bitmap, scale == 1 ? "ui_loupe_1.png" : "ui_loupe_125.png");
+  const float cell = 7 * scale;
+  int checked = 0;
+  for (int r = 0; r < 11; ++r) {
+    for (int c = 0; c < 11; ++c) {
+      // Away from the rounded corners, every device pixel well inside a cell is the source pixel.
+      const bool corner = (r < 2 || r > 8) && (c < 2 || c > 8);
+      if (corner) continue;
+      const std::uint8_t* p = &source->pixels[(static_cast<std::size_t>(r) * 11 + c) * 4];
+      const Pixel expected{p[0], p[1], p[2], 255};
+      const int left = static_cast<int>(std::ceil(x0 * scale + c * cell)) + 1;
+      const int top = static_cast<int>(std::ceil(y0 * scale + r * cell)) + 1;
+      const int right = static_cast<int>(std::floor(x0 * scale + (c + 1) * cell)) - 1;
+      const int bottom = static_cast<int>(std::floor(y0 * scale + (r + 1) * cell)) - 1;
+      for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+          ASSERT_EQ(pixel_at(bitmap, x, y), expected) << "cell " << c << "," << r << " device " << x << "," << y
+                                                      << " scale " << scale;
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 11 * 11 * 10);
+  EXPECT_PIXEL(bitmap, x0 + 0.8f, y0 + 0.8f, scale, kWhite);
+  EXPECT_PIXEL(bitmap, x0 + 76.2f, y0 + 76.2f, scale, kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Loupe, ::testing::Values(1.0f, 1.25f));
+
+TEST_F(RendererTest, TilesAtFractionalPositionsMeetWithoutASeam) {
+  // Two blue tiles side by side, scaled and placed at a fractional logical position.
+  auto blue = std::make_shared<core::Bitmap>();
+  blue->width = blue->height = 16;
+  for (int i = 0; i < 16 * 16; ++i) blue->pixels.insert(blue->pixels.end(), {0, 0, 255, 255});
+  const float scale = 1.25f;
+  const DisplayList list{ImageCommand{new_image_id(), blue, {10.3f, 10.3f, 20.1f, 20.1f}, {}, {}},
+                         ImageCommand{new_image_id(), blue, {30.4f, 10.3f, 20.1f, 20.1f}, {}, {}}};
+  const core::Bitmap bitmap = offscreen_.render(list, {60, 40}, scale);
+  const int y = static_cast<int>(20 * scale);
+  for (int x = static_cast<int>(std::ceil(10.3f * scale)) + 1; x < static_cast<int>(50.5f * scale) - 1; ++x) {
+    ASSERT_EQ(pixel_at(bitmap, x, y), kBlue) << "device column " << x;
+  }
 }
 
 TEST_F(RendererTest, RoundedImageShowsTheBackgroundInItsCorners) {
