@@ -2,8 +2,9 @@
 // device rectangle every frame, made through GlassCache::get over a 1280 x 800 desktop-like
 // backdrop, at scale 1 and 2 and with the strongest blur. After the first frame (which blurs
 // the region the capsule moves in) each frame is timed. Baseline, measured in the same run: a
-// copy of the capsule's device rectangle of backdrop pixels into memory already touched. For
-// comparison, the same glass blurred on its own every frame.
+// copy of the capsule's device rectangle of backdrop pixels into memory already touched. Also
+// timed: the tint animating with the width, and for comparison the same glass blurred on its
+// own every frame, as before regions.
 // Usage: wine glass_bench.exe [frames]
 
 #include <cmath>
@@ -54,10 +55,11 @@ void run(float scale, float blur, int frames) {
   const core::IntRect extent{0, 0, picture.width, picture.height};
   const auto source = [&](const core::IntRect& area) { return cut_backdrop(picture, area); };
   const GlassLook look = glass_look(GlassParams{{0.14f, 0.16f, 0.18f, 0.44f}, blur, {}}, 26, scale);
-  // The width sweeps 720 -> 600 -> 720 logical pixels, one device step or more every frame.
+  // The width sweeps 720 -> 602 -> 719 logical pixels, down by even and up by odd widths:
+  // every frame a rectangle not drawn in the last 100.
   const auto rect_of = [&](int frame) {
-    const int phase = frame % 240;
-    const float width = 720.0f - static_cast<float>(phase < 120 ? phase : 240 - phase);
+    const int phase = frame % 120;
+    const float width = static_cast<float>(phase < 60 ? 720 - 2 * phase : 601 + 2 * (phase - 60));
     const float left = 640 - width / 2;
     return core::IntRect{device(left), device(16), static_cast<std::uint32_t>(device(left + width) - device(left)),
                          static_cast<std::uint32_t>(device(68) - device(16))};
@@ -65,10 +67,16 @@ void run(float scale, float blur, int frames) {
 
   GlassCache cache;
   int frame = 0;
-  (void)cache.get({1, rect_of(frame++), look}, source, extent);
   std::size_t bytes = 0;
+  const double first = bench::sample_seconds(1, [&] { (void)cache.get({1, rect_of(frame++), look}, source, extent); })[0];
   const bench::Spread glass = bench::spread_seconds(frames, [&] {
     bytes += cache.get({1, rect_of(frame++), look}, source, extent)->pixels.pixels.size();
+  });
+  // The tint animating too: each glass tinted as it is cut.
+  GlassLook fading = look;
+  const bench::Spread tinting = bench::spread_seconds(frames, [&] {
+    fading.tint.a = 0.3f + 0.2f * static_cast<float>(frame % 50) / 50;
+    bytes += cache.get({1, rect_of(frame++), fading}, source, extent)->pixels.pixels.size();
   });
 
   const core::IntRect full = rect_of(0);
@@ -86,11 +94,14 @@ void run(float scale, float blur, int frames) {
   const auto ms = [](double s) { return s * 1000; };
   std::printf("scale %.0f, blur %.0f (%.0f device px), capsule %ux%u device px, %d frames:\n", scale, blur,
               look.blur_radius, full.width, full.height, frames);
+  std::printf("  first frame         %.3f ms (blurs and tints the region)\n", ms(first));
   std::printf("  glass per frame     min %.3f  median %.3f  max %.3f ms  (%zu blurs)\n", ms(glass.min),
               ms(glass.median), ms(glass.max), cache.blurred());
   std::printf("  warm copy           min %.3f  median %.3f  max %.3f ms\n", ms(copy.min), ms(copy.median),
               ms(copy.max));
   std::printf("  ratio to the copy   min %.2f  median %.2f\n", glass.min / copy.min, glass.median / copy.median);
+  std::printf("  tint animating      min %.3f  median %.3f  max %.3f ms  (%.2fx the copy median)\n", ms(tinting.min),
+              ms(tinting.median), ms(tinting.max), tinting.median / copy.median);
   std::printf("  blurred on its own  min %.3f  median %.3f  max %.3f ms  (%.0fx the glass median)\n", ms(alone.min),
               ms(alone.median), ms(alone.max), alone.median / glass.median);
   if (bytes == 0) std::printf("  (no glass made)\n");

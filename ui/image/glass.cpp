@@ -31,7 +31,8 @@ core::Bitmap make_glass(const core::Bitmap& backdrop, std::uint32_t margin, cons
 
   const core::IntRect area{static_cast<std::int32_t>(margin), static_cast<std::int32_t>(margin),
                            backdrop.width - 2 * margin, backdrop.height - 2 * margin};
-  return finish_glass(blurred, area, glass_tint(look.tint),
+  const GlassTint tint = glass_tint(look.tint);
+  return finish_glass(blurred, area, &tint,
                       glass_corner(glass_corner_radius(look.corner_radius, area.width, area.height)));
 }
 

@@ -13,8 +13,20 @@ namespace {
 constexpr std::size_t MAX_REGIONS = 4;
 constexpr std::size_t REGION_BYTES = std::size_t{64} << 20;
 constexpr std::uint64_t STALE_USES = 64;
+// Glass cut from a region costs a copy: a few kept per region serve the glasses that stand
+// still in it, and an animated one does not push out everything else.
+constexpr std::size_t KEPT_PER_REGION = 3;
+// Memory for the glasses to come: as many as are kept, so that once they are all taken each
+// new glass has the memory of the one forgotten for it, and an animated glass never waits for
+// fresh pages.
+constexpr std::size_t SPARES = KEPT_PER_REGION;
 
 std::size_t bytes_of(const core::Bitmap& b) { return b.pixels.size(); }
+
+template <class T>
+auto least_recent(std::vector<T>& items) {
+  return std::min_element(items.begin(), items.end(), [](const T& a, const T& b) { return a.last_use < b.last_use; });
+}
 
 }  // namespace
 
@@ -28,22 +40,40 @@ std::shared_ptr<const PixelImage> GlassCache::get(const GlassKey& key, const Bac
     }
   }
 
-  const Region* region = region_for(key, extent, backdrop);
+  Region* region = region_for(key, extent, backdrop);
+  const std::uint64_t region_id = region ? region->id : 0;
+  // Room first, so the memory of a glass forgotten now serves this one.
+  make_room(region_id);
   core::Bitmap pixels = region ? from_region(key, *region) : on_its_own(key, backdrop);
-  auto image = std::make_shared<const PixelImage>(PixelImage{new_image_id(), std::move(pixels)});
+  auto image = std::make_shared<PixelImage>(PixelImage{new_image_id(), std::move(pixels)});
   ++made_;
-
-  if (capacity_ == 0) return image;
-  if (entries_.size() >= capacity_) {
-    entries_.erase(std::min_element(entries_.begin(), entries_.end(),
-                                    [](const Entry& a, const Entry& b) { return a.last_use < b.last_use; }));
-  }
-  entries_.push_back({key, image, uses_});
+  if (capacity_ > 0) entries_.push_back({key, image, uses_, region_id});
   return image;
 }
 
-const GlassCache::Region* GlassCache::region_for(const GlassKey& key, const std::optional<core::IntRect>& extent,
-                                                 const BackdropSource& backdrop) {
+void GlassCache::make_room(std::uint64_t region) {
+  if (capacity_ == 0) return;
+  if (region != 0) {
+    std::vector<Entry>::iterator oldest = entries_.end();
+    std::size_t count = 0;
+    for (auto e = entries_.begin(); e != entries_.end(); ++e) {
+      if (e->region != region) continue;
+      ++count;
+      if (oldest == entries_.end() || e->last_use < oldest->last_use) oldest = e;
+    }
+    if (count >= KEPT_PER_REGION) forget(oldest);
+  }
+  if (entries_.size() >= capacity_) forget(least_recent(entries_));
+}
+
+void GlassCache::forget(std::vector<Entry>::iterator entry) {
+  // Nobody else holds the image: its memory serves the next glass without fresh pages.
+  if (entry->image.use_count() == 1 && spare_.size() < SPARES) spare_.push_back(std::move(entry->image->pixels.pixels));
+  entries_.erase(entry);
+}
+
+GlassCache::Region* GlassCache::region_for(const GlassKey& key, const std::optional<core::IntRect>& extent,
+                                           const BackdropSource& backdrop) {
   if (rect_is_empty(key.rect)) return nullptr;
   const std::uint32_t margin = glass_margin(key.look);
   const core::IntRect needed = glass_needed_area(key.rect, margin, extent);
@@ -61,25 +91,62 @@ const GlassCache::Region* GlassCache::region_for(const GlassKey& key, const std:
   ++blurred_;
 
   std::erase_if(regions_, [&](const Region& r) { return uses_ - r.last_use > STALE_USES; });
-  std::size_t bytes = bytes_of(under);
-  for (const Region& r : regions_) bytes += bytes_of(r.blurred);
+  // Blurred and tinted: twice the pixels.
+  std::size_t bytes = 2 * bytes_of(under);
+  for (const Region& r : regions_) bytes += bytes_of(r.blurred) + bytes_of(r.tinted);
   while (!regions_.empty() && (regions_.size() >= MAX_REGIONS || bytes > REGION_BYTES)) {
-    const auto oldest = std::min_element(regions_.begin(), regions_.end(),
-                                         [](const Region& a, const Region& b) { return a.last_use < b.last_use; });
-    bytes -= bytes_of(oldest->blurred);
+    const auto oldest = least_recent(regions_);
+    bytes -= bytes_of(oldest->blurred) + bytes_of(oldest->tinted);
     regions_.erase(oldest);
   }
-  regions_.push_back({key.backdrop, key.look.blur_radius, area, std::move(under), uses_});
+  Region made;
+  made.id = ++region_ids_;
+  made.backdrop = key.backdrop;
+  made.blur_radius = key.look.blur_radius;
+  made.area = area;
+  made.blurred = std::move(under);
+  made.last_use = uses_;
+  regions_.push_back(std::move(made));
+  // A region is made for glass that moves: memory for the next few glasses is touched now,
+  // with the blur, rather than page by page in the frames that follow.
+  const std::size_t glass_bytes = std::size_t{key.rect.width} * key.rect.height * 4;
+  for (std::vector<std::uint8_t>& s : spare_) {
+    if (s.size() < glass_bytes) s = {};
+  }
+  std::erase_if(spare_, [](const std::vector<std::uint8_t>& s) { return s.empty(); });
+  while (spare_.size() < SPARES) spare_.emplace_back(glass_bytes);
   return &regions_.back();
 }
 
-core::Bitmap GlassCache::from_region(const GlassKey& key, const Region& region) {
-  if (!tint_ || tint_->color != key.look.tint) tint_ = glass_tint(key.look.tint);
+core::Bitmap GlassCache::from_region(const GlassKey& key, Region& region) {
+  const Rgba& color = key.look.tint;
+  const bool tinted = region.tint && region.tint->color == color;
+  // A tint asked twice in a row is laid over the whole region once; one asked only now and
+  // then (a tint animating, glasses of two tints in turn) is laid over each glass as it is cut.
+  if (!tinted && (!region.tint || region.other_tint == color)) {
+    region.tint = glass_tint(color);
+    region.tinted = tint_glass(region.blurred, *region.tint);
+    region.other_tint.reset();
+  }
+  std::optional<GlassTint> own;
+  const GlassTint* tint = nullptr;
+  if (region.tint->color == color) {
+    region.other_tint.reset();
+  } else {
+    region.other_tint = color;
+    tint = &own.emplace(glass_tint(color));
+  }
+
   const float radius = glass_corner_radius(key.look.corner_radius, key.rect.width, key.rect.height);
   if (corner_.radius != radius) corner_ = glass_corner(radius);
+  std::vector<std::uint8_t> storage;
+  if (!spare_.empty()) {
+    storage = std::move(spare_.back());
+    spare_.pop_back();
+  }
   const core::IntRect inside{key.rect.x - region.area.x, key.rect.y - region.area.y, key.rect.width,
                              key.rect.height};
-  return finish_glass(region.blurred, inside, *tint_, corner_);
+  return finish_glass(tint ? region.blurred : region.tinted, inside, tint, corner_, std::move(storage));
 }
 
 core::Bitmap GlassCache::on_its_own(const GlassKey& key, const BackdropSource& backdrop) {

@@ -31,9 +31,10 @@ struct GlassKey {
 //
 // A glass that moves or changes size every frame (an animated capsule) is not blurred every
 // frame: the backdrop around it is blurred once per revision and blur, with room to spare, and
-// each glass inside that region is cut from it, tinted and rounded. The blur reads about
-// glass_margin around each pixel, so the pixels are those of a glass blurred on its own, give or
-// take a level where the region has real backdrop and a lone glass repeats its edges.
+// tinted once; each glass inside that region is then a copy with rounded corners. The blur
+// reads about glass_margin around each pixel, so the pixels are those of a glass blurred on its
+// own, give or take a level where the region has real backdrop and a lone glass repeats its
+// edges.
 class GlassCache {
  public:
   // The pixels under a device rectangle, exactly its size; asked only on a miss.
@@ -59,33 +60,42 @@ class GlassCache {
   std::size_t regions() const { return regions_.size(); }
 
  private:
-  struct Entry {
-    GlassKey key;
-    std::shared_ptr<const PixelImage> image;
-    std::uint64_t last_use = 0;
-  };
-  // The backdrop of one revision over `area`, blurred by one radius.
+  // The backdrop of one revision over `area`, blurred by one radius, and a tinted copy.
   struct Region {
+    std::uint64_t id = 0;
     std::uint64_t backdrop = 0;
     float blur_radius = 0;
     core::IntRect area;
     core::Bitmap blurred;
+    std::optional<GlassTint> tint;
+    core::Bitmap tinted;
+    // Another tint asked once: asked again, the copy is tinted with it.
+    std::optional<Rgba> other_tint;
     std::uint64_t last_use = 0;
   };
+  struct Entry {
+    GlassKey key;
+    std::shared_ptr<PixelImage> image;
+    std::uint64_t last_use = 0;
+    std::uint64_t region = 0;  // the region it was cut from, or 0
+  };
 
-  const Region* region_for(const GlassKey& key, const std::optional<core::IntRect>& extent,
-                           const BackdropSource& backdrop);
-  core::Bitmap from_region(const GlassKey& key, const Region& region);
+  Region* region_for(const GlassKey& key, const std::optional<core::IntRect>& extent, const BackdropSource& backdrop);
+  core::Bitmap from_region(const GlassKey& key, Region& region);
   core::Bitmap on_its_own(const GlassKey& key, const BackdropSource& backdrop);
+  void make_room(std::uint64_t region);
+  void forget(std::vector<Entry>::iterator entry);
 
   std::size_t capacity_;
   // Few glasses are on screen at once: a list searched in order is enough.
   std::vector<Entry> entries_;
   std::vector<Region> regions_;
-  // The tint and corner last used: an animated capsule keeps both.
-  std::optional<GlassTint> tint_;
+  // The corner last used: an animated capsule keeps its radius.
   GlassCorner corner_;
+  // Pixel memory of forgotten glasses nobody else holds, for the next ones.
+  std::vector<std::vector<std::uint8_t>> spare_;
   std::uint64_t uses_ = 0;
+  std::uint64_t region_ids_ = 0;
   std::size_t made_ = 0;
   std::size_t blurred_ = 0;
 };

@@ -19,6 +19,9 @@ struct GlassTint {
 
 GlassTint glass_tint(const Rgba& color);
 
+// The tint laid over every pixel of a picture.
+core::Bitmap tint_glass(const core::Bitmap& picture, const GlassTint& tint);
+
 // The anti-aliased coverage of a rounded corner of this radius (already no more than half the
 // glass's short side), the same for all four corners: `size` pixels square, counted from the
 // corner inwards. Pixels outside it keep their alpha.
@@ -28,6 +31,10 @@ struct GlassCorner {
   // Per pixel, row by row: the factor the alpha is multiplied by, or a negative value where
   // the pixel keeps its alpha.
   std::vector<float> cover;
+  // Per pixel, the alpha an opaque pixel ends with.
+  std::vector<std::uint8_t> opaque;
+  // Per row, how many pixels from the corner on may change.
+  std::vector<std::uint32_t> reach;
 };
 
 GlassCorner glass_corner(float radius);
@@ -37,9 +44,11 @@ GlassCorner glass_corner(float radius);
 float glass_corner_radius(float corner_radius, std::uint32_t width, std::uint32_t height);
 
 // The glass over `area` of a blurred backdrop (inside it): the pixels copied, the tint laid
-// over, the corners rounded by `corner`. A corner wider than half the area's short side is
-// worked out afresh within it; glass_corner_radius gives the radius that needs no such work.
-core::Bitmap finish_glass(const core::Bitmap& blurred, const core::IntRect& area, const GlassTint& tint,
-                          const GlassCorner& corner);
+// over (none when null: the backdrop is tinted already), the corners rounded by `corner`. A
+// corner wider than half the area's short side is worked out afresh within it;
+// glass_corner_radius gives the radius that needs no such work. `storage` is memory to reuse
+// for the pixels.
+core::Bitmap finish_glass(const core::Bitmap& blurred, const core::IntRect& area, const GlassTint* tint,
+                          const GlassCorner& corner, std::vector<std::uint8_t> storage = {});
 
 }  // namespace nesk::ui

@@ -69,9 +69,7 @@ TEST_P(MovingCapsule, EqualsGlassMadeFromScratch) {
     const auto glass = cache.get({1, rect, look}, source, extent);
     const core::Bitmap alone =
         make_glass(source(core::inflate_rect(rect, static_cast<std::int32_t>(margin))), margin, look);
-    const int difference = largest_difference(glass->pixels, alone);
-    EXPECT_LE(difference, 2) << "width " << width << " scale " << scale;
-    if (difference) std::printf("DIFF %d\n", difference);
+    EXPECT_LE(largest_difference(glass->pixels, alone), 2) << "width " << width << " scale " << scale;
   }
   EXPECT_EQ(cache.made(), widths.size());
   EXPECT_EQ(cache.blurred(), 1u);

@@ -34,7 +34,8 @@ core::Bitmap finish_per_pixel(const core::Bitmap& blurred, const core::IntRect& 
 }
 
 core::Bitmap finish(const core::Bitmap& blurred, const core::IntRect& area, const Rgba& tint, float corner_radius) {
-  return finish_glass(blurred, area, glass_tint(tint),
+  const GlassTint table = glass_tint(tint);
+  return finish_glass(blurred, area, &table,
                       glass_corner(glass_corner_radius(corner_radius, area.width, area.height)));
 }
 
@@ -76,14 +77,27 @@ TEST(GlassFinish, SamePixelsAsMeasuringEveryPixel) {
 TEST(GlassFinish, ACornerWiderThanTheGlassIsKeptWithinIt) {
   const core::Bitmap picture = testing::smooth_picture(40, 30);
   const Rgba tint{0.1f, 0.2f, 0.3f, 0.5f};
-  EXPECT_EQ(finish_glass(picture, {0, 0, 40, 30}, glass_tint(tint), glass_corner(100)),
+  const GlassTint table = glass_tint(tint);
+  EXPECT_EQ(finish_glass(picture, {0, 0, 40, 30}, &table, glass_corner(100)),
             finish_per_pixel(picture, {0, 0, 40, 30}, tint, 15));
 }
 
 TEST(GlassFinish, AnAreaOutsideThePictureGivesNothing) {
   const core::Bitmap picture = testing::smooth_picture(40, 30);
-  EXPECT_EQ(finish_glass(picture, {30, 0, 20, 10}, glass_tint({}), glass_corner(0)).width, 0u);
-  EXPECT_EQ(finish_glass(picture, {-1, 0, 20, 10}, glass_tint({}), glass_corner(0)).width, 0u);
+  EXPECT_EQ(finish_glass(picture, {30, 0, 20, 10}, nullptr, glass_corner(0)).width, 0u);
+  EXPECT_EQ(finish_glass(picture, {-1, 0, 20, 10}, nullptr, glass_corner(0)).width, 0u);
+}
+
+TEST(GlassFinish, ATintedPictureCutIsTheSameGlass) {
+  const core::Bitmap picture = testing::noisy_picture(70, 50);
+  const GlassTint tint = glass_tint({0.14f, 0.16f, 0.18f, 0.4375f});
+  const core::Bitmap tinted = tint_glass(picture, tint);
+  const GlassCorner corner = glass_corner(9);
+  const core::IntRect area{4, 6, 50, 30};
+  EXPECT_EQ(finish_glass(tinted, area, nullptr, corner), finish_glass(picture, area, &tint, corner));
+  // Memory handed in is reused whatever it held.
+  std::vector<std::uint8_t> storage(99999, 7);
+  EXPECT_EQ(finish_glass(tinted, area, nullptr, corner, std::move(storage)), finish_glass(picture, area, &tint, corner));
 }
 
 TEST(GlassFinish, CornerRadiusKeptWithinHalfTheShortSide) {
