@@ -134,5 +134,41 @@ TEST(GlassCache, PastThePictureTheRegionIsCutOffExactly) {
   EXPECT_EQ(asked.front(), (core::IntRect{-9, -9, 162, 112}));
 }
 
+TEST(GlassCache, TintsThatChangeOrComeBackGiveTheSameGlass) {
+  const core::Bitmap picture = textured_picture(500, 160);
+  const auto source = [&](const core::IntRect& area) { return cut_backdrop(picture, area); };
+  const Rgba other{0.9f, 0.8f, 0.7f, 0.25f};
+  const Rgba third{0.1f, 0.5f, 0.9f, 0.6f};
+  GlassCache cache;
+  std::uint32_t width = 300;
+  // Settled, fading, alternating and settling again.
+  for (const Rgba& color : {tint, tint, other, third, other, other, other, tint, third, tint, third, third}) {
+    const GlassLook look{color, 10, 12};
+    const core::IntRect rect{100, 20, width++, 40};
+    const std::uint32_t margin = glass_margin(look);
+    const auto glass = cache.get({1, rect, look}, source);
+    const core::Bitmap alone =
+        make_glass(source(core::inflate_rect(rect, static_cast<std::int32_t>(margin))), margin, look);
+    EXPECT_LE(largest_difference(glass->pixels, alone), 2) << "width " << rect.width;
+  }
+  EXPECT_EQ(cache.blurred(), 1u);
+}
+
+TEST(GlassCache, GlassHeldElsewhereKeepsItsPixels) {
+  const core::Bitmap picture = textured_picture(500, 160);
+  const auto source = [&](const core::IntRect& area) { return cut_backdrop(picture, area); };
+  GlassCache cache(4);
+  const GlassLook look{tint, 10, 12};
+  std::vector<std::shared_ptr<const PixelImage>> held;
+  std::vector<core::Bitmap> copies;
+  for (std::uint32_t width = 300; width < 320; ++width) {
+    held.push_back(cache.get({1, {100, 20, width, 40}, look}, source));
+    copies.push_back(held.back()->pixels);
+    // Glasses nobody holds may lend their memory to the next ones.
+    (void)cache.get({1, {90, 20, width + 50, 40}, look}, source);
+  }
+  for (std::size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i]->pixels, copies[i]) << i;
+}
+
 }  // namespace
 }  // namespace nesk::ui
