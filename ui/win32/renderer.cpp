@@ -200,9 +200,13 @@ class Replay {
     const core::IntRect rect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
                              static_cast<std::uint32_t>(right - left), static_cast<std::uint32_t>(bottom - top)};
     const GlassKey key{under.revision, rect, glass_look(c.params, c.corner_radius, scale_)};
-    const std::shared_ptr<const PixelImage> glass = glass_.get(key, [&under](const core::IntRect& area) {
-      return cut_backdrop(*under.pixels, {area.x - under.x, area.y - under.y, area.width, area.height});
-    });
+    const core::IntRect extent{under.x, under.y, under.pixels->width, under.pixels->height};
+    const std::shared_ptr<const PixelImage> glass = glass_.get(
+        key,
+        [&under](const core::IntRect& area) {
+          return cut_backdrop(*under.pixels, {area.x - under.x, area.y - under.y, area.width, area.height});
+        },
+        extent);
     if (glass->pixels.width == 0 || glass->pixels.height == 0) return;
     const std::string id = std::to_string(glass->id);
     core::ComPtr<ID2D1Bitmap>* bitmap = bitmaps_.glass.find(id);

@@ -99,7 +99,8 @@ TEST(GlassCache, MadeOncePerBackdropRectangleAndLook) {
   };
   const GlassKey key{1, {10, 20, 40, 30}, {tint, 4, 8}};
   const auto first = cache.get(key, source);
-  EXPECT_EQ(asked_for, (core::IntRect{4, 14, 52, 42}));  // grown by the blur's reach
+  // Grown by the blur's reach and 64 pixels of room to move on every side.
+  EXPECT_EQ(asked_for, (core::IntRect{-60, -50, 180, 170}));
   ASSERT_EQ(first->pixels.width, 40u);
   EXPECT_EQ(cache.get(key, source), first);
   EXPECT_EQ(asked, 1);
