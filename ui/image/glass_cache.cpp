@@ -84,6 +84,14 @@ GlassCache::Region* GlassCache::region_for(const GlassKey& key, const std::optio
     }
   }
 
+  // The first glass of a backdrop and blur is made on its own: a window whose glass stands
+  // still (and the first frame of every window) never pays for a region. A second rectangle
+  // means the glass moves.
+  const std::pair<std::uint64_t, float> seen{key.backdrop, key.look.blur_radius};
+  if (lone_ != seen) {
+    lone_ = seen;
+    return nullptr;
+  }
   const core::IntRect area = glass_region_area(key.rect, margin, extent);
   core::Bitmap under = backdrop(area);
   if (under.width != area.width || under.height != area.height) return nullptr;

@@ -42,7 +42,8 @@ class GlassCache {
 
   explicit GlassCache(std::size_t capacity = 16) : capacity_(capacity) {}
 
-  // On a miss outside every blurred region the source is asked for a new region: the rectangle
+  // On a miss outside every blurred region, once a glass of the same backdrop and blur was made
+  // before (it moves), the source is asked for a new region: the rectangle
   // grown by glass_margin and by room to move (see glass_region_area), kept within the margin
   // around `extent` when the backdrop's picture lies there (the source repeats its edges beyond
   // it). A source that gives back another size is asked again as before regions: for the
@@ -94,6 +95,8 @@ class GlassCache {
   GlassCorner corner_;
   // Pixel memory of forgotten glasses nobody else holds, for the next ones.
   std::vector<std::vector<std::uint8_t>> spare_;
+  // The backdrop and blur of the last glass made on its own.
+  std::optional<std::pair<std::uint64_t, float>> lone_;
   std::uint64_t uses_ = 0;
   std::uint64_t region_ids_ = 0;
   std::size_t made_ = 0;

@@ -72,7 +72,7 @@ TEST_P(MovingCapsule, EqualsGlassMadeFromScratch) {
     EXPECT_LE(largest_difference(glass->pixels, alone), 2) << "width " << width << " scale " << scale;
   }
   EXPECT_EQ(cache.made(), widths.size());
-  EXPECT_EQ(cache.blurred(), 1u);
+  EXPECT_EQ(cache.blurred(), 2u);  // the first glass on its own, then one region for the rest
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MovingCapsule,
@@ -84,16 +84,18 @@ TEST(GlassCache, AGlassLeavingItsRegionGetsANewOne) {
   const auto source = [&](const core::IntRect& area) { return cut_backdrop(picture, area); };
   GlassCache cache;
   const GlassLook look{tint, 8, 10};
-  (void)cache.get({1, {200, 50, 100, 40}, look}, source);
+  (void)cache.get({1, {200, 50, 100, 40}, look}, source);  // on its own
+  (void)cache.get({1, {190, 50, 120, 40}, look}, source);  // it moves: a region
   (void)cache.get({1, {140, 50, 220, 40}, look}, source);  // within the room to move
-  EXPECT_EQ(cache.blurred(), 1u);
-  (void)cache.get({1, {100, 50, 400, 40}, look}, source);  // grown past it
   EXPECT_EQ(cache.blurred(), 2u);
+  (void)cache.get({1, {100, 50, 400, 40}, look}, source);  // grown past it
+  EXPECT_EQ(cache.blurred(), 3u);
   EXPECT_EQ(cache.regions(), 2u);
-  // Another blur or backdrop needs its own region.
+  // Another blur or backdrop starts over on its own.
   (void)cache.get({1, {200, 50, 100, 40}, {tint, 9, 10}}, source);
   (void)cache.get({2, {200, 50, 100, 40}, look}, source);
-  EXPECT_EQ(cache.blurred(), 4u);
+  EXPECT_EQ(cache.blurred(), 5u);
+  EXPECT_EQ(cache.regions(), 2u);
 }
 
 TEST(GlassCache, RegionsOfBackdropsNoLongerDrawnGo) {
@@ -103,12 +105,14 @@ TEST(GlassCache, RegionsOfBackdropsNoLongerDrawnGo) {
   const GlassLook look{tint, 8, 10};
   for (std::uint64_t revision = 1; revision <= 10; ++revision) {
     (void)cache.get({revision, {20, 20, 100, 40}, look}, source);
+    (void)cache.get({revision, {22, 20, 100, 40}, look}, source);
     EXPECT_LE(cache.regions(), 4u);
   }
   // A still window asks many frames for the same glass; an old backdrop's region then goes
   // with the next blur.
   for (int frame = 0; frame < 100; ++frame) (void)cache.get({10, {20, 20, 100, 40}, look}, source);
   (void)cache.get({11, {20, 20, 100, 40}, look}, source);
+  (void)cache.get({11, {22, 20, 100, 40}, look}, source);
   EXPECT_EQ(cache.regions(), 1u);
 }
 
@@ -130,8 +134,9 @@ TEST(GlassCache, PastThePictureTheRegionIsCutOffExactly) {
     EXPECT_EQ(largest_difference(glass->pixels, alone), 0);
   }
   // Room to move, but never more than the margin past the picture.
-  ASSERT_FALSE(asked.empty());
-  EXPECT_EQ(asked.front(), (core::IntRect{-9, -9, 162, 112}));
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked[0], (core::IntRect{-9, -9, 98, 48}));    // the first glass, on its own
+  EXPECT_EQ(asked[1], (core::IntRect{-10, -9, 163, 118}));  // then a region for the one that moved
 }
 
 TEST(GlassCache, TintsThatChangeOrComeBackGiveTheSameGlass) {
@@ -151,7 +156,7 @@ TEST(GlassCache, TintsThatChangeOrComeBackGiveTheSameGlass) {
         make_glass(source(core::inflate_rect(rect, static_cast<std::int32_t>(margin))), margin, look);
     EXPECT_LE(largest_difference(glass->pixels, alone), 2) << "width " << rect.width;
   }
-  EXPECT_EQ(cache.blurred(), 1u);
+  EXPECT_EQ(cache.blurred(), 2u);
 }
 
 TEST(GlassCache, GlassHeldElsewhereKeepsItsPixels) {

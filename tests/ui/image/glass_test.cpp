@@ -99,8 +99,8 @@ TEST(GlassCache, MadeOncePerBackdropRectangleAndLook) {
   };
   const GlassKey key{1, {10, 20, 40, 30}, {tint, 4, 8}};
   const auto first = cache.get(key, source);
-  // Grown by the blur's reach and 64 pixels of room to move on every side.
-  EXPECT_EQ(asked_for, (core::IntRect{-60, -50, 180, 170}));
+  // The first glass of a backdrop is made on its own: grown by the blur's reach.
+  EXPECT_EQ(asked_for, (core::IntRect{4, 14, 52, 42}));
   ASSERT_EQ(first->pixels.width, 40u);
   EXPECT_EQ(cache.get(key, source), first);
   EXPECT_EQ(asked, 1);
@@ -113,6 +113,8 @@ TEST(GlassCache, MadeOncePerBackdropRectangleAndLook) {
   blurrier.look.blur_radius = 5;
   const auto other = cache.get(moved, source);
   EXPECT_NE(other->id, first->id);
+  // A second rectangle means the glass moves: a region with 64 pixels of room on every side.
+  EXPECT_EQ(asked_for, (core::IntRect{-59, -50, 180, 170}));
   (void)cache.get(redrawn, source);
   (void)cache.get(blurrier, source);
   EXPECT_EQ(cache.made(), 4u);
