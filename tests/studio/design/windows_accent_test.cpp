@@ -141,6 +141,30 @@ TEST_F(WindowsAccentTest, DroppingTheGlobalRemovesTheRegistrationAndEndsTheWatch
   EXPECT_EQ(ui.executor.run_pending(), 0);
 }
 
+// The documented vtable slots: a wrong order in the declarations would only show on Windows.
+TEST_F(WindowsAccentTest, UiSettingsMethodsSitInTheirDocumentedSlots) {
+  void** slots = *reinterpret_cast<void***>(static_cast<IUISettings3*>(&settings()));
+  using GetColorValueSlot = HRESULT(STDMETHODCALLTYPE*)(IUISettings3*, std::int32_t, UiColor*);
+  using AddSlot = HRESULT(STDMETHODCALLTYPE*)(IUISettings3*, IColorValuesChangedHandler*, EventRegistrationToken*);
+  using RemoveSlot = HRESULT(STDMETHODCALLTYPE*)(IUISettings3*, EventRegistrationToken);
+  UiColor colour{};
+  ASSERT_EQ(reinterpret_cast<GetColorValueSlot>(slots[6])(&settings(), UI_COLOR_TYPE_ACCENT, &colour), S_OK);
+  EXPECT_EQ(settings().reads, 1);
+  EXPECT_EQ(colour.B, 0xD4);
+  init();  // registers a delegate through the declarations
+  EventRegistrationToken token{};
+  ASSERT_EQ(reinterpret_cast<AddSlot>(slots[7])(&settings(), settings().handler.get(), &token), S_OK);
+  EXPECT_EQ(token.value, FakeUiSettings::TOKEN);
+  void** handler_slots = *reinterpret_cast<void***>(settings().handler.get());
+  using InvokeSlot = HRESULT(STDMETHODCALLTYPE*)(IColorValuesChangedHandler*, IInspectable*, IInspectable*);
+  EXPECT_EQ(reinterpret_cast<InvokeSlot>(handler_slots[3])(settings().handler.get(), nullptr, nullptr), S_OK);
+  ASSERT_EQ(reinterpret_cast<RemoveSlot>(slots[8])(&settings(), token), S_OK);
+  EXPECT_EQ(settings().removed, std::vector<std::int64_t>{FakeUiSettings::TOKEN});
+  ASSERT_EQ(ui.executor.run_pending(), 1);
+  ASSERT_EQ(ui.run_next(), 1);
+  EXPECT_EQ(settings().reads, 3) << "the signal sent through slot 3 had the watcher read the colour";
+}
+
 // Wine has no UISettings class: the application runs with no Windows colour.
 TEST(WindowsAccentOnTheSystem, WineGivesNoColourAndNothingWatches) {
   if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) {
