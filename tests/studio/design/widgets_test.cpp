@@ -13,7 +13,9 @@
 #include "studio/design/buttons.h"
 #include "studio/design/capsule.h"
 #include "studio/design/selection_pill.h"
+#include "studio/design/icons.h"
 #include "studio/design/swatch.h"
+#include "ui/svg/svg_icon_cache.h"
 #include "ui/view/window_core.h"
 
 namespace nesk::studio::design {
@@ -168,6 +170,16 @@ TEST(Swatches, ShadowAndCheckFollowTheColoursLuma) {
   const ui::Node& unchosen = plain.tree.node(plain.tree.find("ink-2"));
   EXPECT_TRUE(unchosen.children.empty());
   EXPECT_EQ(unchosen.data->accessibility.name, "#000A0B");
+}
+
+TEST(Swatches, TheCheckMarkIsAReadableIcon) {
+  ui::SvgIconCache icons;
+  EXPECT_TRUE(icons.get(CHECK_ICON).ok());
+  EXPECT_TRUE(icons.get(kPlus).ok());
+  // A document that cannot be read draws nothing rather than ending the program.
+  const ui::Frame frame = ui::testing::render(ui::div().child(svg_icon("<svg", 14, rgb(0)).id("broken")));
+  EXPECT_EQ(frame.tree.node(frame.tree.find("broken")).bounds.width, 14);
+  EXPECT_TRUE(frame.painted.list.empty());
 }
 
 TEST(Separators, TakeSevenPixelsOfTheirRow) {
