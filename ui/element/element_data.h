@@ -14,6 +14,7 @@
 #include "ui/input/listeners.h"
 #include "ui/element/style.h"
 #include "ui/element/style_refinement.h"
+#include "ui/element/uniform_rows.h"
 
 namespace nesk::ui {
 
@@ -55,6 +56,10 @@ struct ElementData {
   std::function<void(const Rect& bounds, const std::vector<Rect>& children, FrameContext& frame)> after_layout;
 
   Accessibility accessibility;
+
+  // Set on a long list (uniform_list): its rows are built as the tree is flattened, only those
+  // its scroll offset shows.
+  std::optional<UniformRows> uniform_rows;
 };
 
 }  // namespace nesk::ui

@@ -1,5 +1,9 @@
 #include "ui/element/element_tree.h"
 
+#include <algorithm>
+
+#include "ui/element/uniform_list.h"
+
 namespace nesk::ui {
 namespace {
 
@@ -11,6 +15,15 @@ ResolvedText inherit(const ResolvedText& parent, const TextStyle& own) {
   if (own.weight) t.font.weight = *own.weight;
   if (own.wrap) t.wrap = *own.wrap;
   return t;
+}
+
+// A long list's view before any frame measured it: its own height when fixed, else a tall
+// window's; a shorter view only builds a few rows too many, once.
+constexpr float kFirstViewport = 1200;
+
+float first_viewport(const Style& s) {
+  if (s.height.kind != Length::Kind::Px) return kFirstViewport;
+  return std::max(0.0f, s.height.value - padding_and_border(s).vertical());
 }
 
 int count(const Element& e) {
@@ -59,8 +72,49 @@ int ElementTree::add(Element element, int parent, GlobalId scope, const Interact
     const int c = add(std::move(child), index, child_scope, state);
     node(index).children.push_back(c);
   }
+  if (node(index).data->uniform_rows) add_rows(index, child_scope, state);
   node(index).subtree_end = size();
   return index;
+}
+
+// Builds the rows the list's offset shows after an in-flow spacer as tall as every row, which
+// gives the list its scroll range; the rows are absolute, each at its own place in that range.
+void ElementTree::add_rows(int list, GlobalId scope, const InteractionState& state) {
+  // The data lives behind a pointer: adding nodes moves the nodes, not it.
+  const ElementData& data = *node(list).data;
+  const UniformRows& rows = *data.uniform_rows;
+  const GlobalId id = node(list).global_id;
+  const auto found = id == 0 ? state.lists.end() : state.lists.find(id);
+  const ListMemory memory = found == state.lists.end() ? ListMemory{} : found->second;
+  const RowPlan plan = plan_rows(rows.count, rows.row_height, node(list).scroll_offset,
+                                 memory.viewport.value_or(first_viewport(data.style)), memory.focused_row);
+
+  const float height = static_cast<float>(static_cast<double>(rows.row_height) * static_cast<double>(rows.count));
+  const int spacer = add(div().h(height).shrink(0), list, scope, state);
+  node(list).children.push_back(spacer);
+
+  const Edges& pad = data.style.padding;
+  for (const std::size_t i : plan.indices) {
+    Element row = rows.render_row(i);
+    if (!row.data().id) row = std::move(row).id(ElementId("row", i));
+    const double top = static_cast<double>(pad.top) + static_cast<double>(rows.row_height) * static_cast<double>(i);
+    row = std::move(row).absolute().top(px(static_cast<float>(top))).left(px(pad.left)).right(px(pad.right));
+    row = std::move(row).h(rows.row_height);
+    const int c = add(std::move(row), list, scope, state);
+    node(list).children.push_back(c);
+  }
+  node(list).rows = BuiltRows{plan.first, plan.end, plan.indices};
+}
+
+std::optional<std::size_t> ElementTree::row_holding(int list, int n) const {
+  const Node& l = node(list);
+  if (!l.rows || n <= list || n >= l.subtree_end) return std::nullopt;
+  while (node(n).parent != list) n = node(n).parent;
+  // The rows are the list's last children, after its own and the spacer.
+  const std::size_t rows_from = l.children.size() - l.rows->indices.size();
+  const auto k = static_cast<std::size_t>(std::ranges::find(l.children, n) - l.children.begin());
+  if (k < rows_from || k >= l.children.size()) return std::nullopt;
+  return l.rows->indices[k - rows_from];
 }
 
 int ElementTree::find(const std::string& id_text) const {

@@ -25,6 +25,8 @@ struct Node {
   // furthest it can scroll.
   float scroll_offset = 0;
   float scroll_max = 0;
+  // On a long list: the rows this frame built.
+  std::optional<BuiltRows> rows;
 
   bool is_text() const { return data->text.has_value(); }
 };
@@ -46,9 +48,12 @@ class ElementTree {
   }
   // The first node whose id text is `id_text`, or -1; for tests and hooks.
   int find(const std::string& id_text) const;
+  // On a long list: the index of its row that holds node `n`, if one does.
+  std::optional<std::size_t> row_holding(int list, int n) const;
 
  private:
   int add(Element element, int parent, GlobalId scope, const InteractionState& state);
+  void add_rows(int list, GlobalId scope, const InteractionState& state);
 
   std::vector<Node> nodes_;
 };

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/element/uniform_list.h"
 #include "ui/input/focus_order.h"
 #include "ui/input/hit_test.h"
 #include "ui/input/key_names.h"
+#include "ui/input/scroll_into_view.h"
 
 namespace nesk::ui {
 namespace {
@@ -53,6 +55,7 @@ void Dispatcher::pointer(Frame& frame, const PointerEvent& event) {
   const std::vector<int> hits = hit_nodes(frame.tree, frame.painted.hitboxes, event.position);
   if (event.kind == PointerKind::Move) set_hovered(frame, ids_of(frame.tree, hits));
 
+  const std::optional<FocusKey> focused_before = state_.focused;
   if (event.kind == PointerKind::Down) {
     held_.push_back(event.button);
     state_.keyboard_input = false;
@@ -75,6 +78,7 @@ void Dispatcher::pointer(Frame& frame, const PointerEvent& event) {
     if (state_look_changed(frame, state_.pressed, {}, &ElementData::pressed_style)) redraw_ = true;
     state_.pressed.clear();
   }
+  if (state_.focused != focused_before) remember_focused_rows(frame);
 }
 
 void Dispatcher::dispatch_pointer(Frame& frame, const PointerEvent& event, const std::vector<int>& hits,
@@ -124,8 +128,12 @@ void Dispatcher::key_down(Frame& frame, std::uint32_t virtual_key, Modifiers mod
   if (is_modifier_key(virtual_key)) return;
   if (!state_.keyboard_input) redraw_ = true;
   state_.keyboard_input = true;
+  const std::optional<FocusKey> before = state_.focused;
+  key_action(frame, KeyDownEvent{key_name(virtual_key), modifiers, repeat});
+  if (state_.focused != before) reveal_focus(frame);
+}
 
-  const KeyDownEvent event{key_name(virtual_key), modifiers, repeat};
+void Dispatcher::key_action(Frame& frame, const KeyDownEvent& event) {
   const int focused = find_focused(frame.tree, state_.focused);
   std::vector<int> path;  // root first
   for (int n = focused < 0 ? 0 : focused; n >= 0 && frame.tree.size() > 0; n = frame.tree.node(n).parent) {
@@ -136,10 +144,11 @@ void Dispatcher::key_down(Frame& frame, std::uint32_t virtual_key, Modifiers mod
   apply_focus_request(frame, context);
   if (handled) return;
 
+  const Modifiers& modifiers = event.modifiers;
   const bool plain = !modifiers.control && !modifiers.alt && !modifiers.windows;
   if (event.key == "tab" && plain) {
     focus_next(frame, modifiers.shift);
-  } else if (event.key == "space" && !modifiers.any() && !repeat && focused >= 0) {
+  } else if (event.key == "space" && !modifiers.any() && !event.repeat && focused >= 0) {
     const Node& node = frame.tree.node(focused);
     if (node.data->on_click) {
       const Rect& b = node.bounds;
@@ -147,6 +156,20 @@ void Dispatcher::key_down(Frame& frame, std::uint32_t virtual_key, Modifiers mod
       node.data->on_click(ClickEvent{{b.x + b.width / 2, b.y + b.height / 2}, modifiers, 1, true}, click_context);
       apply_focus_request(frame, click_context);
     }
+  }
+}
+
+// Focus the keyboard moved scrolls into view: now when the frame holds the element, else once
+// a frame does (a listener may focus what the next frame builds).
+void Dispatcher::reveal_focus(const Frame& frame) {
+  reveal_.reset();
+  remember_focused_rows(frame);
+  if (!state_.focused) return;
+  const int node = find_focused(frame.tree, state_.focused);
+  if (node < 0) {
+    reveal_ = state_.focused;
+  } else if (scroll_into_view(frame.tree, node, state_)) {
+    redraw_ = true;
   }
 }
 
@@ -180,8 +203,10 @@ void Dispatcher::character(Frame& frame, wchar_t unit) {
   const CharacterHandler& handler = frame.tree.node(focused).data->on_character;
   if (!handler) return;
   EventContext context(window_);
+  const std::optional<FocusKey> before = state_.focused;
   handler(CharacterEvent{unit}, context);
   apply_focus_request(frame, context);
+  if (state_.focused != before) reveal_focus(frame);
 }
 
 void Dispatcher::modifiers_changed(Frame& frame, Modifiers modifiers) {
@@ -233,7 +258,36 @@ void Dispatcher::focus_lost(Frame& frame) {
 }
 
 void Dispatcher::frame_painted(Frame& frame) {
+  remember_lists(frame);
+  if (reveal_ && reveal_ == state_.focused) reveal_focus(frame);
+  reveal_.reset();
   if (pointer_) update_hover(frame);
+}
+
+// Keeps what each long list's frame found for the next one to build from, and asks for one
+// more frame when this one guessed its view too short to fill (the first frame of a list).
+void Dispatcher::remember_lists(const Frame& frame) {
+  for (const Node& node : frame.tree.nodes()) {
+    if (!node.rows || node.global_id == 0) continue;
+    const UniformRows& rows = *node.data->uniform_rows;
+    const float viewport = inset(node.bounds, padding_and_border(node.data->style)).height;
+    state_.lists[node.global_id].viewport = viewport;
+    const RowPlan needed = plan_rows(rows.count, rows.row_height, node.scroll_offset, viewport, std::nullopt);
+    if (needed.seen_first < node.rows->first || needed.seen_end > node.rows->end) redraw_ = true;
+  }
+  remember_focused_rows(frame);
+}
+
+// Which row of each long list holds the focus: the next frames build it wherever the list
+// scrolls, so that its keys still arrive and Tab from it reaches its neighbours.
+void Dispatcher::remember_focused_rows(const Frame& frame) {
+  const int focused = find_focused(frame.tree, state_.focused);
+  for (int i = 0; i < frame.tree.size(); ++i) {
+    const Node& node = frame.tree.node(i);
+    if (!node.rows || node.global_id == 0) continue;
+    const std::optional<std::size_t> row = focused < 0 ? std::nullopt : frame.tree.row_holding(i, focused);
+    if (row || state_.lists.contains(node.global_id)) state_.lists[node.global_id].focused_row = row;
+  }
 }
 
 void Dispatcher::pointer_left(Frame& frame) {

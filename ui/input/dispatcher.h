@@ -24,15 +24,20 @@ namespace nesk::ui {
 // |              | that were pressed, topmost first; pressed set cleared                           |
 // | key down     | a modifier key: modifiers-changed only. Any other: keyboard mode on; key         |
 // |              | listeners on the focus path; then, unless stopped, Tab and Shift+Tab move focus  |
-// |              | and Space clicks the focused element (Enter does not: the roots own it)          |
-// | character    | the focused element's character listener, if it has one                          |
+// |              | and Space clicks the focused element (Enter does not: the roots own it);        |
+// |              | focus that moved scrolls into view in its scrolling ancestors, least scroll      |
+// | character    | the focused element's character listener, if it has one; focus that moved       |
+// |              | scrolls into view                                                               |
 // | key up       | a modifier key: modifiers-changed                                                |
 // | wheel        | the innermost scrolling element under the pointer that can still move that way   |
 // |              | scrolls, within its range; its offset is kept for the next frames                |
 // | pointer left | hover set emptied, hover listeners told of the leave                            |
 // | capture lost | up listeners for each held button at the last position; no click; pressed cleared |
 // | focus lost   | keyboard mode off; modifiers-changed to none                                     |
-// | new frame    | hover set recomputed at the last pointer position, as elements may have moved    |
+// | new frame    | long lists' views and focused rows remembered for the next build (one more     |
+// |              | frame when a view outgrew the rows built); focus moved to an element the last   |
+// |              | frame lacked scrolls into view; hover set recomputed at the last pointer        |
+// |              | position, as elements may have moved                                            |
 //
 // Phases: capture listeners run first, in tree order (outermost first); then bubble listeners
 // in reverse paint order (topmost first). A pointer listener runs only where its reach allows:
@@ -82,6 +87,10 @@ class Dispatcher {
   void dispatch_click(Frame& frame, const PointerEvent& event, const std::vector<int>& hits);
   void apply_focus_request(const Frame& frame, const EventContext& context);
   bool dispatch_key(Frame& frame, const KeyDownEvent& event, const std::vector<int>& path, EventContext& context);
+  void key_action(Frame& frame, const KeyDownEvent& event);
+  void reveal_focus(const Frame& frame);
+  void remember_lists(const Frame& frame);
+  void remember_focused_rows(const Frame& frame);
   void modifiers_changed(Frame& frame, Modifiers modifiers);
   void set_focus(std::optional<FocusKey> key);
 
@@ -91,6 +100,8 @@ class Dispatcher {
   std::optional<Point> pointer_;
   Modifiers modifiers_;
   bool redraw_ = false;
+  // Focus the keyboard moved to an element the frame did not hold: revealed in the next one.
+  std::optional<FocusKey> reveal_;
 };
 
 }  // namespace nesk::ui
