@@ -1,0 +1,29 @@
+#include "studio/main/closing.h"
+
+#include "core/protocol.h"
+#include "core/resident_messages.h"
+
+namespace nesk::studio {
+
+bool mark_closing(HWND window) {
+  SetPropW(window, core::CLOSING_PROPERTY, reinterpret_cast<HANDLE>(1));
+  return true;
+}
+
+void close_window(HWND window) {
+  SetPropW(window, core::CLOSING_PROPERTY, reinterpret_cast<HANDLE>(1));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+void notify_resident(std::uint32_t message, HWND window) {
+  if (message == core::MSG_CAPTURE && GetForegroundWindow() == window) {
+    if (const HWND resident = core::find_resident(); resident != nullptr) {
+      DWORD pid = 0;
+      if (GetWindowThreadProcessId(resident, &pid) != 0 && pid != 0) AllowSetForegroundWindow(pid);
+    }
+  }
+  (void)core::post_to_resident(message);
+  close_window(window);
+}
+
+}  // namespace nesk::studio

@@ -1,0 +1,55 @@
+// nesk-studio.exe: one window per process, the capture editor or the tray panel.
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string_view>
+#include <vector>
+
+#include "core/settings_file.h"
+#include "studio/capture/desktop_capture.h"
+#include "studio/main/command_line.h"
+#include "studio/main/launch.h"
+
+namespace {
+
+// Per-monitor v2, before anything measures a monitor; the manifest asks for the same, so the
+// call may fail harmlessly.
+void make_dpi_aware() {
+  using SetAwareness = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  const auto set_awareness = user32 == nullptr ? nullptr
+                                               : reinterpret_cast<SetAwareness>(reinterpret_cast<void*>(
+                                                     GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+  if (set_awareness != nullptr) set_awareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+}
+
+int studio_main() {
+  make_dpi_aware();
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::wstring_view> arguments;
+  for (int i = 0; i < count && argv != nullptr; ++i) arguments.emplace_back(argv[i]);
+  const nesk::studio::StudioFlags flags = nesk::studio::parse_flags(arguments);
+  if (argv != nullptr) LocalFree(argv);
+
+  nesk::studio::LaunchState state;
+  state.settings = nesk::core::load_settings();
+  state.open_settings = flags.open_settings;
+  state.hotkey_conflict = flags.hotkey_conflict;
+  if (flags.capture) {
+    const bool cursor = state.settings.cursor;
+    state.capture_thread = nesk::studio::CaptureThread::start([cursor] { return nesk::studio::capture_desktop(cursor); });
+  }
+
+  auto app = nesk::ui::win32::Application::create();
+  if (!app) {
+    nesk::studio::show_error_box(app.error().message);
+    return 1;  // the grab, if any, ends with the process
+  }
+  return app.value()->run([&state](nesk::ui::win32::Application& a) { nesk::studio::launch(std::move(state), a); });
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return studio_main(); }
