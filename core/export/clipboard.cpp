@@ -71,16 +71,18 @@ Result<std::vector<std::uint8_t>> dibv5_block(const Bitmap& bitmap) {
   return block;
 }
 
-Status copy_to_clipboard(HWND owner, const Bitmap& bitmap) {
+Status copy_to_clipboard(HWND owner, const Bitmap& bitmap, std::span<const std::uint8_t> png_given) {
   Result<std::vector<std::uint8_t>> dib = dibv5_block(bitmap);
   if (!dib) return dib.error();
   GlobalBlock dib_block;
   if (Status s = dib_block.fill(dib.value()); !s) return s;
 
-  VectorSink png;
-  if (Status s = encode_png(bitmap, png); !s) return s;
+  VectorSink encoded;
+  if (png_given.empty()) {
+    if (Status s = encode_png(bitmap, encoded); !s) return s;
+  }
   GlobalBlock png_block;
-  if (Status s = png_block.fill(png.bytes()); !s) return s;
+  if (Status s = png_block.fill(png_given.empty() ? std::span<const std::uint8_t>(encoded.bytes()) : png_given); !s) return s;
 
   const UINT png_format = RegisterClipboardFormatW(L"PNG");
   if (!OpenClipboard(owner)) return last_os_error();

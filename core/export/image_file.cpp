@@ -48,12 +48,31 @@ class BufferedFileSink final : public ByteSink {
   std::vector<std::uint8_t> buffer_;
 };
 
+// Passes the encoder's bytes on and keeps a copy: the file's PNG bytes serve the clipboard
+// without a second encode.
+class KeepingSink final : public ByteSink {
+ public:
+  KeepingSink(ByteSink& next, std::vector<std::uint8_t>* kept) : next_(next), kept_(kept) {}
+  Status write(std::span<const std::uint8_t> bytes) override {
+    if (kept_ != nullptr) kept_->insert(kept_->end(), bytes.begin(), bytes.end());
+    return next_.write(bytes);
+  }
+  void expect(std::size_t bytes) override {
+    if (kept_ != nullptr) kept_->reserve(kept_->size() + bytes);
+    next_.expect(bytes);
+  }
+
+ private:
+  ByteSink& next_;
+  std::vector<std::uint8_t>* kept_;
+};
+
 bool is_already_exists(DWORD code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
 
 // write_image_file, telling apart a taken name: only the final move failing with an
 // already-exists error means that, never a folder or temporary file that could not be made.
 Status write_image(const std::filesystem::path& target, bool replace, const Bitmap& bitmap, const Settings& settings,
-                   bool& name_taken) {
+                   bool& name_taken, std::vector<std::uint8_t>* png_bytes) {
   name_taken = false;
   const std::filesystem::path folder = target.parent_path();
   if (folder.empty() || !target.has_filename()) return Error{"Missing parent folder", {}};
@@ -63,8 +82,11 @@ Status write_image(const std::filesystem::path& target, bool replace, const Bitm
   const TempFile temp = std::move(created).value();
 
   BufferedFileSink sink(temp.handle);
-  Status written = encode_image(bitmap, settings.format, settings.quality, sink);
+  if (png_bytes != nullptr) png_bytes->clear();
+  KeepingSink keeping(sink, settings.format == ImageFormat::Png ? png_bytes : nullptr);
+  Status written = encode_image(bitmap, settings.format, settings.quality, keeping);
   if (written) written = sink.flush();
+  if (!written && png_bytes != nullptr) png_bytes->clear();
   if (written && !FlushFileBuffers(temp.handle)) written = last_os_error();
   CloseHandle(temp.handle);
   if (written) {
@@ -101,7 +123,7 @@ bool reusable(const std::optional<std::filesystem::path>& previous, const Settin
 Status write_image_file(const std::filesystem::path& target, bool replace, const Bitmap& bitmap,
                         const Settings& settings) {
   bool name_taken = false;
-  return write_image(target, replace, bitmap, settings, name_taken);
+  return write_image(target, replace, bitmap, settings, name_taken, nullptr);
 }
 
 std::string file_time_stamp(const SYSTEMTIME& t) {
@@ -113,9 +135,13 @@ std::string file_time_stamp(const SYSTEMTIME& t) {
 
 Result<std::filesystem::path> save_to_folder(const std::optional<std::filesystem::path>& previous,
                                              const Settings& settings, const Bitmap& bitmap,
-                                             const SYSTEMTIME& local_time, const std::filesystem::path& data_folder) {
+                                             const SYSTEMTIME& local_time, const std::filesystem::path& data_folder,
+                                             std::vector<std::uint8_t>* png_bytes) {
   if (reusable(previous, settings)) {
-    if (Status written = write_image_file(*previous, true, bitmap, settings); !written) return written.error();
+    bool name_taken = false;
+    if (Status written = write_image(*previous, true, bitmap, settings, name_taken, png_bytes); !written) {
+      return written.error();
+    }
     (void)add_recent(*previous, data_folder);
     return *previous;
   }
@@ -125,7 +151,7 @@ Result<std::filesystem::path> save_to_folder(const std::optional<std::filesystem
     const std::wstring suffix = i == 0 ? L"" : L"-" + std::to_wstring(i);
     std::filesystem::path target = settings.folder / (base + suffix + L"." + extension_for(settings.format));
     bool name_taken = false;
-    Status written = write_image(target, false, bitmap, settings, name_taken);
+    Status written = write_image(target, false, bitmap, settings, name_taken, png_bytes);
     if (written) {
       (void)add_recent(target, data_folder);  // the picture is saved all the same
       return target;
@@ -136,10 +162,11 @@ Result<std::filesystem::path> save_to_folder(const std::optional<std::filesystem
 }
 
 Result<std::filesystem::path> save_to_folder(const std::optional<std::filesystem::path>& previous,
-                                             const Settings& settings, const Bitmap& bitmap) {
+                                             const Settings& settings, const Bitmap& bitmap,
+                                             std::vector<std::uint8_t>* png_bytes) {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  return save_to_folder(previous, settings, bitmap, now, data_dir());
+  return save_to_folder(previous, settings, bitmap, now, data_dir(), png_bytes);
 }
 
 }  // namespace nesk::core

@@ -20,13 +20,17 @@ Status write_image_file(const std::filesystem::path& target, bool replace, const
                         const Settings& settings);
 
 // Saves into settings.folder: over `previous` when it still fits the folder and format, else under
-// a fresh time-stamped name. Adds the saved path to the recent list.
+// a fresh time-stamped name. Adds the saved path to the recent list. When `png_bytes` is given and
+// the format is PNG, it receives the file's bytes (for the clipboard, which then needs no encode
+// of its own); it is left empty otherwise.
 Result<std::filesystem::path> save_to_folder(const std::optional<std::filesystem::path>& previous,
-                                             const Settings& settings, const Bitmap& bitmap);
+                                             const Settings& settings, const Bitmap& bitmap,
+                                             std::vector<std::uint8_t>* png_bytes = nullptr);
 // The same, with the time and the data folder given.
 Result<std::filesystem::path> save_to_folder(const std::optional<std::filesystem::path>& previous,
                                              const Settings& settings, const Bitmap& bitmap,
-                                             const SYSTEMTIME& local_time, const std::filesystem::path& data_folder);
+                                             const SYSTEMTIME& local_time, const std::filesystem::path& data_folder,
+                                             std::vector<std::uint8_t>* png_bytes = nullptr);
 
 // "2026-12-12_18-30-05.026"
 std::string file_time_stamp(const SYSTEMTIME& local_time);

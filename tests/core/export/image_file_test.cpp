@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/atomic_write.h"
+#include "core/export/clipboard.h"
 #include "core/recent.h"
 #include "support/pictures.h"
 #include "support/temp_folder.h"
@@ -31,6 +32,29 @@ class SaveToFolder : public ::testing::Test {
   SYSTEMTIME now;
   Bitmap picture = testing::smooth_picture(5, 4);
 };
+
+TEST_F(SaveToFolder, HandsOverThePngBytesItWroteAndTheClipboardTakesThem) {
+  std::vector<std::uint8_t> png{9, 9};
+  const auto saved = save_to_folder(std::nullopt, settings, picture, now, data.path(), &png);
+  ASSERT_TRUE(saved) << saved.error().message;
+  const std::string file = testing::read_bytes(saved.value());
+  EXPECT_EQ(std::string(png.begin(), png.end()), file);
+
+  ASSERT_TRUE(copy_to_clipboard(nullptr, picture, png));
+  std::string pasted;
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  if (HANDLE data_handle = GetClipboardData(RegisterClipboardFormatW(L"PNG"))) {
+    const auto* bytes = static_cast<const char*>(GlobalLock(data_handle));
+    pasted.assign(bytes, bytes + png.size());
+    GlobalUnlock(data_handle);
+  }
+  CloseClipboard();
+  EXPECT_EQ(pasted, file);
+
+  settings.format = ImageFormat::Jpeg;
+  ASSERT_TRUE(save_to_folder(std::nullopt, settings, picture, now, data.path(), &png));
+  EXPECT_TRUE(png.empty()) << "a JPEG leaves no PNG bytes";
+}
 
 TEST_F(SaveToFolder, NamesByTimeAndCreatesTheFolder) {
   EXPECT_EQ(file_time_stamp(now), "2026-12-12_18-30-05.026");
