@@ -16,7 +16,7 @@ void begin_text(Editor& editor, core::Point pos, std::optional<std::size_t> exis
 // nothing. Without an entry, nothing happens.
 void commit_text(Editor& editor);
 
-// Escape's part: closes the open entry without applying it and gives the canvas the focus.
+// What Escape does to an open entry: closes it without applying it and gives the canvas the focus.
 void drop_text(Editor& editor);
 
 }  // namespace nesk::studio::editor
