@@ -17,15 +17,20 @@ class RecordingHost final : public EditorHost {
   bool files_exist = true;
   std::string field_text;
   int renders_seen = 0;  // pictures handed to copy or save that the cache did not already hold
+  int png_reused = 0;    // copies that found the PNG already encoded in the cache
+  const void* last_picture = nullptr;
 
-  core::Status copy(const core::Bitmap&, ExportCache&) override {
+  core::Status copy(const core::Bitmap& picture, ExportCache& cache) override {
     calls.push_back("copy");
+    note_picture(picture, cache);
+    if (cache.png) ++png_reused;
     if (copy_error) return *copy_error;
     return {};
   }
   core::Result<std::filesystem::path> save(const std::optional<std::filesystem::path>& previous, const core::Settings&,
-                                           const core::Bitmap&, ExportCache& cache) override {
+                                           const core::Bitmap& picture, ExportCache& cache) override {
     calls.push_back(previous ? "save again" : "save");
+    note_picture(picture, cache);
     if (save_error) return *save_error;
     cache.png = std::vector<std::uint8_t>{1, 2, 3};
     return previous.value_or(next_saved);
@@ -49,6 +54,12 @@ class RecordingHost final : public EditorHost {
   void release_text_field() override { calls.push_back("release field"); }
   void focus_canvas() override { calls.push_back("focus canvas"); }
   void redraw() override { calls.push_back("redraw"); }
+
+  // A picture outside the cache, or other pixels than the last call's, was rendered again.
+  void note_picture(const core::Bitmap& picture, const ExportCache& cache) {
+    if (!cache.picture || &*cache.picture != &picture || picture.pixels.data() != last_picture) ++renders_seen;
+    last_picture = picture.pixels.data();
+  }
 
   // The calls other than redraws, which tests usually do not count.
   std::vector<std::string> effects() const {
