@@ -5,6 +5,7 @@
 
 #include "core/document/annotation_geometry.h"
 #include "core/document/render.h"
+#include "core/document/shape_painting.h"
 #include "core/document/text.h"
 #include "ui/image/pixel_image.h"
 
@@ -20,6 +21,58 @@ bool cell_needed(const core::Document& document, core::IntRect cell) {
     if (!core::rect_is_empty(r)) return true;
   }
   return false;
+}
+
+bool is_shape(core::Tool kind) {
+  return kind != core::Tool::Blur && kind != core::Tool::Pixelate && kind != core::Tool::Text && kind != core::Tool::Select;
+}
+
+// The drawing whose cells may be composed from bases: a Draw gesture of a shape, which reads
+// nothing beneath it, so below it nothing changes while it runs.
+std::optional<std::pair<std::uint64_t, std::size_t>> drawing_of(const Editor& editor) {
+  const core::Document& d = *editor.document;
+  if (!std::holds_alternative<gesture::Draw>(editor.gesture) || d.annotations.empty()) return std::nullopt;
+  if (!is_shape(d.annotations.back().kind)) return std::nullopt;
+  return std::pair{d.revision, d.annotations.size()};
+}
+
+core::Bitmap cut(const core::Bitmap& src, core::IntRect src_rect, core::IntRect cell) {
+  core::Bitmap piece{cell.width, cell.height, std::vector<std::uint8_t>(std::size_t{cell.width} * cell.height * 4)};
+  const std::size_t sx = static_cast<std::size_t>(cell.x - src_rect.x), sy = static_cast<std::size_t>(cell.y - src_rect.y);
+  for (std::uint32_t row = 0; row < cell.height; ++row) {
+    std::copy_n(src.pixels.data() + ((sy + row) * src.width + sx) * 4, std::size_t{cell.width} * 4,
+                piece.pixels.data() + std::size_t{row} * cell.width * 4);
+  }
+  return piece;
+}
+
+// The cells composed from their bases and the shape on top; bases missing so far are rendered
+// once, in one render of the document without the shape.
+void compose_drawing(const core::Document& document, OverlayScratch& scratch,
+                     const std::vector<std::pair<std::pair<std::int32_t, std::int32_t>, core::IntRect>>& needed,
+                     std::vector<core::Bitmap>& pieces) {
+  std::optional<core::IntRect> missing;
+  for (const auto& [key, cell] : needed) {
+    if (!scratch.bases.contains(key)) missing = missing ? core::union_rect(*missing, cell) : cell;
+  }
+  if (missing) {
+    core::Document below;
+    below.annotations.assign(document.annotations.begin(), document.annotations.end() - 1);
+    below.crop = document.crop;
+    below.image = document.image;
+    core::render_region_into(below, *missing, scratch.region);
+    for (const auto& [key, cell] : needed) {
+      if (!scratch.bases.contains(key)) scratch.bases[key] = cut(scratch.region, *missing, cell);
+    }
+  }
+  const core::Annotation& shape = document.annotations.back();
+  const core::IntRect painted = core::intersect_rect(core::paint_bounds(shape, core::measure_text), document.crop);
+  for (const auto& [key, cell] : needed) {
+    core::Bitmap piece = scratch.bases[key];
+    const core::IntRect target = core::intersect_rect(painted, cell);
+    if (!core::rect_is_empty(target)) core::paint_shape(piece, cell, target, shape);
+    pieces.push_back(std::move(piece));
+  }
 }
 
 }  // namespace
@@ -48,17 +101,23 @@ void refresh_overlay_tiles(Editor& editor, OverlayScratch& scratch, const std::f
       span = span ? core::union_rect(*span, cell) : cell;
     }
   }
+  const auto drawing = drawing_of(editor);
+  if (drawing != scratch.drawing) {
+    scratch.bases.clear();
+    scratch.drawing = drawing;
+  }
   if (!span) return;
-  // One render for all the cells: the blurs and shapes are set up once, not once per cell.
-  core::render_region_into(document, *span, scratch.region);
-  const core::Bitmap& src = scratch.region;
-  for (const auto& [key, cell] : needed) {
-    core::Bitmap piece{cell.width, cell.height, std::vector<std::uint8_t>(std::size_t{cell.width} * cell.height * 4)};
-    const std::size_t sx = static_cast<std::size_t>(cell.x - span->x), sy = static_cast<std::size_t>(cell.y - span->y);
-    for (std::uint32_t row = 0; row < cell.height; ++row) {
-      std::copy_n(src.pixels.data() + ((sy + row) * src.width + sx) * 4, std::size_t{cell.width} * 4,
-                  piece.pixels.data() + std::size_t{row} * cell.width * 4);
-    }
+  std::vector<core::Bitmap> pieces;
+  if (drawing) {
+    compose_drawing(document, scratch, needed, pieces);
+  } else {
+    // One render for all the cells: the blurs and shapes are set up once, not once per cell.
+    core::render_region_into(document, *span, scratch.region);
+    for (const auto& entry : needed) pieces.push_back(cut(scratch.region, *span, entry.second));
+  }
+  for (std::size_t i = 0; i < needed.size(); ++i) {
+    const auto& [key, cell] = needed[i];
+    core::Bitmap piece = std::move(pieces[i]);
     editor.overlay_tiles[key] =
         Tile{std::make_shared<const ui::PixelImage>(ui::PixelImage{ui::new_image_id(), std::move(piece)}),
              static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y), cell.width, cell.height};

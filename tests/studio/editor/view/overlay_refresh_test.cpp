@@ -74,5 +74,37 @@ TEST_F(OverlayRefresh, ADirtyAreaTouchesOnlyItsColumns) {
   EXPECT_EQ(e.overlay_tiles.size(), 2u);
 }
 
+TEST_F(OverlayRefresh, AStrokeBeingDrawnOverABlurComposesOntoItsBaseExactly) {
+  Editor e = make();
+  load_capture(e, std::make_shared<const core::Bitmap>(testing::noisy_picture(700, 600)), {0, 0, 700, 600});
+  core::Annotation blur = core::new_annotation(core::Tool::Blur, 100, 100, 9, core::Rgb{});
+  blur.x1 = 600;
+  blur.y1 = 500;
+  e.document->annotations.push_back(blur);
+  OverlayScratch scratch;
+  e.dirty = core::IntRect{0, 0, 700, 600};
+  refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+
+  e.gesture = gesture::Draw{core::current_state(*e.document)};
+  core::Annotation brush = core::new_annotation(core::Tool::Brush, 80, 80, 6, core::Rgb{10, 200, 30});
+  brush.points = core::SharedPoints(std::vector<core::Point>{{80, 80}});
+  e.document->annotations.push_back(brush);
+  for (int step = 1; step <= 6; ++step) {
+    const core::Point p{80.0f + 90 * step, 80.0f + 70 * step};
+    e.document->annotations.back().points.edit().push_back(p);
+    e.dirty = core::IntRect{0, 0, 700, 600};
+    refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+    EXPECT_TRUE(scratch.drawing);
+    EXPECT_FALSE(scratch.bases.empty());
+    ASSERT_EQ(composed(e), core::render_cropped(*e.document)) << "step " << step;
+  }
+  // The gesture ends: the bases go with it.
+  e.gesture = gesture::Idle{};
+  e.dirty = core::IntRect{0, 0, 10, 10};
+  refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+  EXPECT_TRUE(scratch.bases.empty());
+  EXPECT_EQ(composed(e), core::render_cropped(*e.document));
+}
+
 }  // namespace
 }  // namespace nesk::studio::editor
