@@ -37,20 +37,20 @@ std::optional<std::pair<std::uint64_t, std::size_t>> drawing_of(const Editor& ed
 }
 
 core::Bitmap cut(const core::Bitmap& src, core::IntRect src_rect, core::IntRect cell) {
-  core::Bitmap piece{cell.width, cell.height, std::vector<std::uint8_t>(std::size_t{cell.width} * cell.height * 4)};
+  core::Bitmap cell_image{cell.width, cell.height, std::vector<std::uint8_t>(std::size_t{cell.width} * cell.height * 4)};
   const std::size_t sx = static_cast<std::size_t>(cell.x - src_rect.x), sy = static_cast<std::size_t>(cell.y - src_rect.y);
   for (std::uint32_t row = 0; row < cell.height; ++row) {
     std::copy_n(src.pixels.data() + ((sy + row) * src.width + sx) * 4, std::size_t{cell.width} * 4,
-                piece.pixels.data() + std::size_t{row} * cell.width * 4);
+                cell_image.pixels.data() + std::size_t{row} * cell.width * 4);
   }
-  return piece;
+  return cell_image;
 }
 
 // The cells composed from their bases and the shape on top; bases missing so far are rendered
 // once, in one render of the document without the shape.
 void compose_drawing(const core::Document& document, OverlayScratch& scratch,
                      const std::vector<std::pair<std::pair<std::int32_t, std::int32_t>, core::IntRect>>& needed,
-                     std::vector<core::Bitmap>& pieces) {
+                     std::vector<core::Bitmap>& cell_images) {
   std::optional<core::IntRect> missing;
   for (const auto& [key, cell] : needed) {
     if (!scratch.bases.contains(key)) missing = missing ? core::union_rect(*missing, cell) : cell;
@@ -68,10 +68,10 @@ void compose_drawing(const core::Document& document, OverlayScratch& scratch,
   const core::Annotation& shape = document.annotations.back();
   const core::IntRect painted = core::intersect_rect(core::paint_bounds(shape, core::measure_text), document.crop);
   for (const auto& [key, cell] : needed) {
-    core::Bitmap piece = scratch.bases[key];
+    core::Bitmap cell_image = scratch.bases[key];
     const core::IntRect target = core::intersect_rect(painted, cell);
-    if (!core::rect_is_empty(target)) core::paint_shape(piece, cell, target, shape);
-    pieces.push_back(std::move(piece));
+    if (!core::rect_is_empty(target)) core::paint_shape(cell_image, cell, target, shape);
+    cell_images.push_back(std::move(cell_image));
   }
 }
 
@@ -107,19 +107,19 @@ void refresh_overlay_tiles(Editor& editor, OverlayScratch& scratch, const std::f
     scratch.drawing = drawing;
   }
   if (!span) return;
-  std::vector<core::Bitmap> pieces;
+  std::vector<core::Bitmap> cell_images;
   if (drawing) {
-    compose_drawing(document, scratch, needed, pieces);
+    compose_drawing(document, scratch, needed, cell_images);
   } else {
     // One render for all the cells: the blurs and shapes are set up once, not once per cell.
     core::render_region_into(document, *span, scratch.region);
-    for (const auto& entry : needed) pieces.push_back(cut(scratch.region, *span, entry.second));
+    for (const auto& entry : needed) cell_images.push_back(cut(scratch.region, *span, entry.second));
   }
   for (std::size_t i = 0; i < needed.size(); ++i) {
     const auto& [key, cell] = needed[i];
-    core::Bitmap piece = std::move(pieces[i]);
+    core::Bitmap cell_image = std::move(cell_images[i]);
     editor.overlay_tiles[key] =
-        Tile{std::make_shared<const ui::PixelImage>(ui::PixelImage{ui::new_image_id(), std::move(piece)}),
+        Tile{std::make_shared<const ui::PixelImage>(ui::PixelImage{ui::new_image_id(), std::move(cell_image)}),
              static_cast<std::uint32_t>(cell.x), static_cast<std::uint32_t>(cell.y), cell.width, cell.height};
   }
 }
