@@ -5,6 +5,7 @@
 #include "core/resident_messages.h"
 #include "core/unicode.h"
 #include "studio/design/windows_accent/init_windows_accent.h"
+#include "studio/editor/view/editor_view.h"
 #include "studio/main/closing.h"
 #include "studio/main/first_views.h"
 #include "studio/main/place_panel.h"
@@ -64,7 +65,9 @@ void launch(LaunchState state, ui::win32::Application& app, ErrorBox error_box) 
       window_options(outcome, rect), [&](ui::win32::Window& window) -> ui::WindowCore::RenderRoot {
         const HWND handle = window.native_handle();
         style_popup_window(handle, name, rect);
-        if (outcome.capture) return capture_root(*outcome.capture, handle);
+        if (outcome.capture) {
+          return editor::editor_root(app, window, *outcome.capture, state.settings, [handle] { close_window(handle); });
+        }
         return panel_root(state.settings, std::move(outcome.status));
       });
   if (!opened) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "core/document/geometry.h"
+#include "studio/editor/editor.h"
+
+namespace nesk::studio::editor {
+
+// Reused between frames, so that a refresh per pointer move allocates nothing large. While a
+// shape is being drawn, each cell it touched is kept as rendered below it: a move then paints
+// the new shape onto that base instead of rendering every annotation again.
+struct OverlayScratch {
+  core::Bitmap region;
+  std::map<std::pair<std::int32_t, std::int32_t>, core::Bitmap> bases;
+  // The drawing the bases belong to: the document's revision and annotation count.
+  std::optional<std::pair<std::uint64_t, std::size_t>> drawing;
+};
+
+// Takes Editor::dirty and rebuilds the overlay cells it touches where some annotation, cut to
+// the crop, paints: one render of the union of those cells, cut into tiles. A replaced or
+// dropped tile's image is handed to `release` at once. Runs inside a frame's render.
+void refresh_overlay_tiles(Editor& editor, OverlayScratch& scratch, const std::function<void(std::uint64_t)>& release);
+
+}  // namespace nesk::studio::editor

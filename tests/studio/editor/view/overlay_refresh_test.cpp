@@ -1,0 +1,110 @@
+#include "studio/editor/view/overlay_refresh.h"
+
+#include <gtest/gtest.h>
+
+#include "../command_fixture.h"
+#include "core/document/render.h"
+
+namespace nesk::studio::editor {
+namespace {
+
+struct OverlayRefresh : CommandFixture {};
+
+// The overlay tiles over the image tiles, composed as the canvas draws them, for the crop.
+core::Bitmap composed(const Editor& e) {
+  const core::Bitmap& image = *e.document->image;
+  core::Bitmap out = image;
+  for (const auto& [key, tile] : e.overlay_tiles) {
+    for (std::uint32_t row = 0; row < tile.height; ++row) {
+      std::copy_n(tile.image->pixels.pixels.data() + std::size_t{row} * tile.width * 4, std::size_t{tile.width} * 4,
+                  out.pixels.data() + ((std::size_t{tile.y} + row) * image.width + tile.x) * 4);
+    }
+  }
+  const core::IntRect c = e.document->crop;
+  core::Bitmap cut{c.width, c.height, std::vector<std::uint8_t>(std::size_t{c.width} * c.height * 4)};
+  for (std::uint32_t row = 0; row < c.height; ++row) {
+    std::copy_n(out.pixels.data() + ((std::size_t(c.y) + row) * image.width + c.x) * 4, std::size_t{c.width} * 4,
+                cut.pixels.data() + std::size_t{row} * c.width * 4);
+  }
+  return cut;
+}
+
+TEST_F(OverlayRefresh, TilesEqualAFreshRenderAndOnlyWhereAnnotationsPaint) {
+  Editor e = make();
+  load_capture(e, std::make_shared<const core::Bitmap>(testing::noisy_picture(700, 600)), {20, 30, 640, 520});
+  core::Annotation line = core::new_annotation(core::Tool::Line, 40, 50, 6, core::Rgb{200, 10, 10});
+  line.x1 = 300;
+  line.y1 = 60;
+  e.document->annotations.push_back(line);
+  core::Annotation blur = core::new_annotation(core::Tool::Blur, 250, 200, 9, core::Rgb{});
+  blur.x1 = 520;
+  blur.y1 = 420;
+  e.document->annotations.push_back(blur);
+  e.dirty = core::IntRect{0, 0, 700, 600};
+  OverlayScratch scratch;
+  std::vector<std::uint64_t> released;
+  refresh_overlay_tiles(e, scratch, [&](std::uint64_t id) { released.push_back(id); });
+  EXPECT_FALSE(e.dirty);
+  EXPECT_FALSE(e.overlay_tiles.contains({0, 2}));  // nothing paints there
+  EXPECT_TRUE(e.overlay_tiles.contains({0, 0}));
+  EXPECT_EQ(composed(e), core::render_cropped(*e.document));
+
+  // Moving the line: its old and new cells are rendered again, the old tiles released.
+  const std::size_t before = e.overlay_tiles.size();
+  e.document->annotations[0].y0 = e.document->annotations[0].y1 = 300;
+  e.dirty = core::IntRect{0, 0, 700, 600};
+  refresh_overlay_tiles(e, scratch, [&](std::uint64_t id) { released.push_back(id); });
+  EXPECT_EQ(released.size(), before);
+  EXPECT_EQ(composed(e), core::render_cropped(*e.document));
+}
+
+TEST_F(OverlayRefresh, ADirtyAreaTouchesOnlyItsColumns) {
+  Editor e = make();
+  load_capture(e, std::make_shared<const core::Bitmap>(testing::noisy_picture(600, 300)), {0, 0, 600, 300});
+  core::Annotation box = core::new_annotation(core::Tool::Rectangle, 0, 0, 4, core::Rgb{1, 2, 3});
+  box.x1 = 590;
+  box.y1 = 290;
+  e.document->annotations.push_back(box);
+  OverlayScratch scratch;
+  e.dirty = core::IntRect{200, 0, 56, 10};
+  refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+  EXPECT_EQ(e.overlay_tiles.size(), 1u);
+  e.dirty = core::IntRect{250, 0, 10, 10};
+  refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+  EXPECT_EQ(e.overlay_tiles.size(), 2u);
+}
+
+TEST_F(OverlayRefresh, AStrokeBeingDrawnOverABlurComposesOntoItsBaseExactly) {
+  Editor e = make();
+  load_capture(e, std::make_shared<const core::Bitmap>(testing::noisy_picture(700, 600)), {0, 0, 700, 600});
+  core::Annotation blur = core::new_annotation(core::Tool::Blur, 100, 100, 9, core::Rgb{});
+  blur.x1 = 600;
+  blur.y1 = 500;
+  e.document->annotations.push_back(blur);
+  OverlayScratch scratch;
+  e.dirty = core::IntRect{0, 0, 700, 600};
+  refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+
+  e.gesture = gesture::Draw{core::current_state(*e.document)};
+  core::Annotation brush = core::new_annotation(core::Tool::Brush, 80, 80, 6, core::Rgb{10, 200, 30});
+  brush.points = core::SharedPoints(std::vector<core::Point>{{80, 80}});
+  e.document->annotations.push_back(brush);
+  for (int step = 1; step <= 6; ++step) {
+    const core::Point p{80.0f + 90 * step, 80.0f + 70 * step};
+    e.document->annotations.back().points.edit().push_back(p);
+    e.dirty = core::IntRect{0, 0, 700, 600};
+    refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+    EXPECT_TRUE(scratch.drawing);
+    EXPECT_FALSE(scratch.bases.empty());
+    ASSERT_EQ(composed(e), core::render_cropped(*e.document)) << "step " << step;
+  }
+  // The gesture ends: the bases go with it.
+  e.gesture = gesture::Idle{};
+  e.dirty = core::IntRect{0, 0, 10, 10};
+  refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+  EXPECT_TRUE(scratch.bases.empty());
+  EXPECT_EQ(composed(e), core::render_cropped(*e.document));
+}
+
+}  // namespace
+}  // namespace nesk::studio::editor
