@@ -363,6 +363,21 @@ TEST(ResidentProgram, StudioMissingShowsOneBoxAtATime) {
   quit(folder, resident);
 }
 
+TEST(ResidentProgram, ProgramCarriesItsIcons) {
+  HMODULE program = LoadLibraryExW((std::wstring(NESK_DIST) + L"\\nesk.exe").c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_TRUE(program);
+  const struct {
+    int id, size;
+  } icons[] = {{101, 256}, {101, 16}, {102, 16}, {102, 64}, {103, 20}, {103, 40}};
+  for (const auto& icon : icons) {
+    HANDLE image = LoadImageW(program, MAKEINTRESOURCEW(icon.id), IMAGE_ICON, icon.size, icon.size, LR_DEFAULTCOLOR);
+    EXPECT_TRUE(image) << icon.id << " at " << icon.size;
+    if (image) DestroyIcon(static_cast<HICON>(image));
+  }
+  FreeLibrary(program);
+}
+
 // The products themselves: nesk.exe beside the real nesk-studio.exe.
 TEST(ResidentProgram, PrintScreenOpensTheRealCaptureWindowAndQuitEndsEverything) {
   testing::TempFolder root;
