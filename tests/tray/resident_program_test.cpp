@@ -212,6 +212,20 @@ TEST(ResidentProgram, CaptureStartsOneStudioAndASecondPressBringsItForward) {
   quit(folder, resident);
 }
 
+TEST(ResidentProgram, CaptureWithThePanelOpenClosesItFirst) {
+  ResidentFolder folder;
+  const Started resident_process = folder.start(L"");
+  ASSERT_TRUE(folder.wait_for_studios(1));
+  const DWORD panel = folder.studios()[0].first;
+  ASSERT_TRUE(studio_window(panel));
+  PostMessageW(core::find_resident(), core::MSG_CAPTURE, 0, 0);
+  ASSERT_TRUE(folder.wait_for_studios(2));
+  EXPECT_FALSE(process_running(panel));
+  EXPECT_NE(folder.studios()[1].second.find("--capture"), std::string::npos);
+  quit(folder, core::find_resident());
+  EXPECT_EQ(exit_code(resident_process.process, 10s), 0u);
+}
+
 TEST(ResidentProgram, ForgedChildExitChangesNothing) {
   ResidentFolder folder;
   HWND resident = folder.start_resident(L"--background");

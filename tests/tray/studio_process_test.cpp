@@ -43,6 +43,8 @@ TEST(StudioProcess, ExitOfARunningProcessIsNotBelieved) {
   release_slots(state);
 }
 
+TEST(StudioProcess, QuitWaitsTenSecondsForStudiosByDefault) { EXPECT_EQ(ResidentOptions{}.quit_deadline_ms, 10000u); }
+
 TEST(StudioProcess, WindowOwnership) {
   EXPECT_FALSE(window_owned_by(nullptr, GetCurrentProcessId()));
   EXPECT_FALSE(window_owned_by(GetDesktopWindow(), GetCurrentProcessId()));
