@@ -152,6 +152,11 @@ void poll_slots(HWND window, ResidentState& state) {
       on_child_exited(window, state, slot->pid);
     }
   }
+  // Nothing left to watch: the next start without a waiter arms it again.
+  if (state.panel_slot.state == SlotState::Empty && state.capture_slot.state == SlotState::Empty && state.polling_slots) {
+    KillTimer(window, SLOT_POLL_TIMER_ID);
+    state.polling_slots = false;
+  }
 }
 
 void release_slots(ResidentState& state) {
