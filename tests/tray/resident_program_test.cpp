@@ -16,6 +16,7 @@
 #include "core/resident_messages.h"
 #include "local_host.h"
 #include "release_signer.h"
+#include "support/message_pump.h"
 #include "support/temp_folder.h"
 #include "update/release_json.h"
 #include "update/update_check.h"
@@ -25,18 +26,6 @@ namespace nesk::tray {
 namespace {
 
 using namespace std::chrono_literals;
-
-template <class Done>
-bool wait_until(Done&& done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
 
 struct Started {
   HANDLE process = nullptr;
@@ -89,7 +78,7 @@ class ResidentFolder {
   HWND start_resident(const std::wstring& arguments) {
     const Started started = start(arguments);
     HWND found = nullptr;
-    wait_until([&] {
+    testing::pump_until([&] {
       found = core::find_resident();
       DWORD owner = 0;
       return found && GetWindowThreadProcessId(found, &owner) && owner == started.pid;
@@ -110,7 +99,7 @@ class ResidentFolder {
     return lines;
   }
   bool wait_for_studios(std::size_t count) {
-    return wait_until([&] { return studios().size() >= count; }, 10s) && studios().size() == count;
+    return testing::pump_until([&] { return studios().size() >= count; }, 10s) && studios().size() == count;
   }
   std::string file(const wchar_t* name) const { return testing::read_bytes(folder_ / name); }
 
@@ -123,7 +112,7 @@ class ResidentFolder {
 HWND studio_window(DWORD pid) {
   HWND found = nullptr;
   const std::wstring title = L"stand-in studio " + std::to_wstring(pid);
-  wait_until([&] { return (found = FindWindowW(nullptr, title.c_str())) != nullptr; }, 10s);
+  testing::pump_until([&] { return (found = FindWindowW(nullptr, title.c_str())) != nullptr; }, 10s);
   return found;
 }
 
@@ -151,7 +140,7 @@ LRESULT send(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
 // The registered hotkey once start-up has got to it (a query during start-up answers 0).
 LRESULT registered_hotkey(HWND resident) {
   LRESULT reply = 0;
-  wait_until([&] { return (reply = send(resident, core::MSG_QUERY_HOTKEY)) != 0; }, 5s);
+  testing::pump_until([&] { return (reply = send(resident, core::MSG_QUERY_HOTKEY)) != 0; }, 5s);
   return reply;
 }
 
@@ -160,7 +149,7 @@ void quit(ResidentFolder& folder, HWND resident) {
   GetWindowThreadProcessId(resident, &pid);
   const Started quitter = folder.start(L"--quit");
   EXPECT_EQ(exit_code(quitter.process, 5s), 0u);
-  wait_until([&] { return !IsWindow(resident); }, 15s);
+  testing::pump_until([&] { return !IsWindow(resident); }, 15s);
 }
 
 TEST(ResidentProgram, SecondStartHandsItsRequestToTheFirstAndExits) {
@@ -206,7 +195,7 @@ TEST(ResidentProgram, CaptureStartsOneStudioAndASecondPressBringsItForward) {
   ASSERT_TRUE(studio);
   ShowWindow(studio, SW_MINIMIZE);
   PostMessageW(resident, core::MSG_CAPTURE, 0, 0);
-  EXPECT_TRUE(wait_until([&] { return !IsIconic(studio); }, 5s));
+  EXPECT_TRUE(testing::pump_until([&] { return !IsIconic(studio); }, 5s));
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(folder.studios().size(), 1u);
   quit(folder, resident);
@@ -267,7 +256,7 @@ TEST(ResidentProgram, WithoutAWaiterThreadTheSlotIsPolled) {
   HWND studio = studio_window(folder.studios()[0].first);
   ASSERT_TRUE(studio);
   PostMessageW(studio, WM_CLOSE, 0, 0);
-  wait_until([&] { return !process_running(folder.studios()[0].first); }, 5s);
+  testing::pump_until([&] { return !process_running(folder.studios()[0].first); }, 5s);
   PostMessageW(resident, core::MSG_CAPTURE, 0, 0);
   EXPECT_TRUE(folder.wait_for_studios(2));
   quit(folder, resident);
@@ -365,7 +354,7 @@ TEST(ResidentProgram, StudioMissingShowsOneBoxAtATime) {
   HWND resident = folder.start_resident(L"--background");
   ASSERT_TRUE(resident);
   PostMessageW(resident, core::MSG_PANEL, 0, 0);
-  ASSERT_TRUE(wait_until([&] { return !folder.file(L"error-box.txt").empty(); }, 5s));
+  ASSERT_TRUE(testing::pump_until([&] { return !folder.file(L"error-box.txt").empty(); }, 5s));
   // Served from inside the open box: fails again, but shows nothing more.
   PostMessageW(resident, core::MSG_SETTINGS, 0, 0);
   PostMessageW(resident, core::MSG_CAPTURE, 0, 0);
@@ -413,7 +402,7 @@ TEST(ResidentProgram, PrintScreenOpensTheRealCaptureWindowAndQuitEndsEverything)
   const PROCESS_INFORMATION resident = start(L"--background");
   ASSERT_TRUE(resident.hProcess);
   HWND window = nullptr;
-  EXPECT_TRUE(wait_until([&] { return (window = core::find_resident()) != nullptr; }, 10s));
+  EXPECT_TRUE(testing::pump_until([&] { return (window = core::find_resident()) != nullptr; }, 10s));
   EXPECT_EQ(registered_hotkey(window), 0x2C);
   INPUT keys[2]{};
   keys[0].type = keys[1].type = INPUT_KEYBOARD;
@@ -421,7 +410,7 @@ TEST(ResidentProgram, PrintScreenOpensTheRealCaptureWindowAndQuitEndsEverything)
   keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, keys, sizeof(INPUT));
   HWND capture = nullptr;
-  EXPECT_TRUE(wait_until([&] {
+  EXPECT_TRUE(testing::pump_until([&] {
     capture = FindWindowW(nullptr, L"tavrin.nesk \u2022 capture");
     return capture && IsWindowVisible(capture);
   }, 30s));
@@ -464,7 +453,7 @@ TEST_F(ResidentUpdates, TickChecksOnceWithinTheCacheAge) {
   ASSERT_TRUE(resident);
   const auto cache = folder.folder() / L"data\\updates\\stable.json";
   PostMessageW(resident, WM_TIMER, 1, 0);
-  ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(cache); }, 20s));
+  ASSERT_TRUE(testing::pump_until([&] { return std::filesystem::exists(cache); }, 20s));
   const auto written = std::filesystem::last_write_time(cache);
   EXPECT_EQ(host_->requests().size(), 1u);
   PostMessageW(resident, WM_TIMER, 1, 0);
@@ -492,9 +481,9 @@ TEST_F(ResidentUpdates, CheckStillRunningAtQuitEndsCleanly) {
   ResidentFolder folder;
   const Started resident_process = folder.start(L"--background");
   HWND resident = nullptr;
-  ASSERT_TRUE(wait_until([&] { return (resident = core::find_resident()) != nullptr; }, 10s));
+  ASSERT_TRUE(testing::pump_until([&] { return (resident = core::find_resident()) != nullptr; }, 10s));
   PostMessageW(resident, WM_TIMER, 1, 0);
-  ASSERT_TRUE(wait_until([&] { return host_->requests().size() == 1; }, 10s));
+  ASSERT_TRUE(testing::pump_until([&] { return host_->requests().size() == 1; }, 10s));
   const Started quitter = folder.start(L"--quit");
   EXPECT_EQ(exit_code(quitter.process, 5s), 0u);
   EXPECT_EQ(exit_code(resident_process.process, 5s), 0u);

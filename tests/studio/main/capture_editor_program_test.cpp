@@ -8,15 +8,12 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "core/export/byte_sink.h"
-#include "core/export/png_encoder.h"
 #include "core/recent.h"
-#include "studio/capture/capture_standin_grab.h"
 #include "support/painted_window.h"
 #include "support/temp_folder.h"
+#include "studio_process.h"
 #include "ui/win32/wic_image_decoder.h"
 
 // The capture editor end to end: nesk-studio.exe from a portable folder, driven with real input
@@ -25,47 +22,6 @@ namespace nesk::studio {
 namespace {
 
 using namespace std::chrono_literals;
-
-template <class Done>
-bool pump_until(Done&& done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
-
-void settle(std::chrono::milliseconds time) {
-  pump_until([] { return false; }, time);
-}
-
-RECT virtual_screen() {
-  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
-
-// The screen as a user sees it; also left as a PNG in the build folder for a look.
-core::Bitmap screen_shot(const char* name) {
-  std::optional<GrabbedPixels> grabbed = grab_screen_rect(virtual_screen(), false);
-  if (!grabbed) return {};
-  core::Bitmap rgba{grabbed->width, grabbed->height, grabbed->bgra};
-  for (std::size_t i = 0; i < rgba.pixels.size(); i += 4) {
-    std::swap(rgba.pixels[i], rgba.pixels[i + 2]);
-    rgba.pixels[i + 3] = 255;
-  }
-  core::VectorSink png;
-  if (name != nullptr && core::encode_png(rgba, png)) {
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(png.bytes().data()),
-                                               static_cast<std::streamsize>(png.bytes().size()));
-  }
-  return rgba;
-}
 
 core::Bitmap crop(const core::Bitmap& image, int x, int y, int w, int h) {
   core::Bitmap out{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), std::vector<std::uint8_t>(std::size_t(w) * h * 4)};
@@ -76,54 +32,13 @@ core::Bitmap crop(const core::Bitmap& image, int x, int y, int w, int h) {
   return out;
 }
 
-// A studio from a folder of its own with "portable.flag" and prepared settings; ended at the end.
-class Studio {
- public:
-  explicit Studio(const std::filesystem::path& save_folder, const char* capture_mode = nullptr) {
-    const std::filesystem::path exe = folder_ / L"nesk-studio.exe";
-    std::filesystem::copy_file(NESK_STUDIO_EXE, exe);
-    testing::write_bytes(folder_ / L"portable.flag", "");
-    std::filesystem::create_directories(data());
-    std::string folder = save_folder.string();
-    std::string escaped;
-    for (char c : folder) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    testing::write_bytes(data() / L"settings.json", "{\"language\": \"En\", \"copy\": \"OnDone\", \"autosave\": true, \"motion\": 0, \"folder\": \"" +
-                                                        escaped + "\"}");
-    if (capture_mode != nullptr) testing::write_bytes(data() / L"capture_mode.json", capture_mode);
-    std::wstring command = L"\"" + exe.wstring() + L"\" --capture";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    started_ = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.path().c_str(),
-                              &startup, &process_) != FALSE;
-  }
-  ~Studio() {
-    if (!started_) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 9);
-      WaitForSingleObject(process_.hProcess, 5000);
-    }
-    CloseHandle(process_.hProcess);
-    CloseHandle(process_.hThread);
-  }
-  bool started() const { return started_; }
-  std::filesystem::path data() const { return folder_.path() / L"data"; }
-  std::optional<DWORD> wait(std::chrono::milliseconds limit) {
-    std::optional<DWORD> code;
-    pump_until([&] {
-      if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) return false;
-      DWORD c = 0;
-      GetExitCodeProcess(process_.hProcess, &c);
-      code = c;
-      return true;
-    }, limit);
-    return code;
-  }
-
- private:
-  testing::TempFolder folder_;
-  PROCESS_INFORMATION process_{};
-  bool started_ = false;
-};
+// A studio for a capture, with settings that copy on Done and save into `save_folder`.
+PortableStudio capture_studio(const std::filesystem::path& save_folder) {
+  std::string escaped;
+  for (char c : save_folder.string()) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return PortableStudio(L"--capture", "{\"language\": \"En\", \"copy\": \"OnDone\", \"autosave\": true, \"motion\": 0, \"folder\": \"" +
+                                          escaped + "\"}");
+}
 
 void send_mouse(DWORD flags, int x, int y) {
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
@@ -243,7 +158,7 @@ TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
   const core::Bitmap before = screen_shot("editor_0_before.png");
   ASSERT_GT(before.width, 0u);
 
-  Studio studio(saves);
+  PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before));
   screen_shot("editor_1_overlay.png");
@@ -302,7 +217,7 @@ TEST(CaptureEditorProgram, WindowModePicksThePatternWindow) {
   Pattern pattern;
   testing::pump_messages(200);
   const core::Bitmap before = screen_shot(nullptr);
-  Studio studio(temp.path() / L"saves");
+  PortableStudio studio = capture_studio(temp.path() / L"saves");
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before));
   send_key('2');
@@ -331,7 +246,7 @@ TEST(CaptureEditorProgram, ScreenModeCopiesTheWholeDisplay) {
   Pattern pattern;
   testing::pump_messages(200);
   const core::Bitmap before = screen_shot(nullptr);
-  Studio studio(temp.path() / L"saves");
+  PortableStudio studio = capture_studio(temp.path() / L"saves");
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before));
   send_key('3');
@@ -353,7 +268,7 @@ TEST(CaptureEditorProgram, EscapeInTheOverlayExitsWithoutAFile) {
   testing::TempFolder temp;
   const std::filesystem::path saves = temp.path() / L"saves";
   const core::Bitmap before = screen_shot(nullptr);
-  Studio studio(saves);
+  PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before));
   send_key(VK_ESCAPE);
@@ -367,7 +282,7 @@ TEST(CaptureEditorProgram, AnUncreatableSaveFolderShowsTheErrorAndKeepsTheWindow
   testing::write_bytes(temp.path() / L"blocker", "x");
   const std::filesystem::path saves = temp.path() / L"blocker" / L"saves";
   const core::Bitmap before = screen_shot(nullptr);
-  Studio studio(saves);
+  PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before));
   drag({300, 200}, {600, 300});

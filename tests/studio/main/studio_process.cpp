@@ -1,0 +1,76 @@
+#include "studio_process.h"
+
+#include <fstream>
+#include <utility>
+
+#include "core/export/byte_sink.h"
+#include "core/export/png_encoder.h"
+#include "studio/capture/capture_standin_grab.h"
+
+namespace nesk::studio {
+
+void settle(std::chrono::milliseconds time) {
+  pump_until([] { return false; }, time);
+}
+
+RECT virtual_screen() {
+  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+core::Bitmap screen_shot(const char* name) {
+  std::optional<GrabbedPixels> grabbed = grab_screen_rect(virtual_screen(), false);
+  if (!grabbed) return {};
+  core::Bitmap rgba{grabbed->width, grabbed->height, std::move(grabbed->bgra)};
+  for (std::size_t i = 0; i < rgba.pixels.size(); i += 4) {
+    std::swap(rgba.pixels[i], rgba.pixels[i + 2]);
+    rgba.pixels[i + 3] = 255;
+  }
+  core::VectorSink png;
+  if (name != nullptr && core::encode_png(rgba, png)) {
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(png.bytes().data()),
+                                               static_cast<std::streamsize>(png.bytes().size()));
+  }
+  return rgba;
+}
+
+PortableStudio::PortableStudio(const std::wstring& arguments, const std::optional<std::string>& settings_json) {
+  const std::filesystem::path exe = folder_ / L"nesk-studio.exe";
+  std::filesystem::copy_file(NESK_STUDIO_EXE, exe);
+  testing::write_bytes(folder_ / L"portable.flag", "");
+  if (settings_json) {
+    std::filesystem::create_directories(data());
+    testing::write_bytes(data() / L"settings.json", *settings_json);
+  }
+  std::wstring command = L"\"" + exe.wstring() + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  started_ = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.path().c_str(),
+                            &startup, &process_) != FALSE;
+}
+
+PortableStudio::~PortableStudio() {
+  if (!started_) return;
+  if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process_.hProcess, 9);
+    WaitForSingleObject(process_.hProcess, 5000);
+  }
+  CloseHandle(process_.hProcess);
+  CloseHandle(process_.hThread);
+}
+
+std::optional<DWORD> PortableStudio::wait(std::chrono::milliseconds limit) {
+  std::optional<DWORD> code;
+  pump_until(
+      [&] {
+        if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) return false;
+        DWORD exit_code = 0;
+        GetExitCodeProcess(process_.hProcess, &exit_code);
+        code = exit_code;
+        return true;
+      },
+      limit);
+  return code;
+}
+
+}  // namespace nesk::studio
