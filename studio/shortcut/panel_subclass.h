@@ -12,7 +12,7 @@ inline constexpr UINT_PTR PANEL_SUBCLASS_ID = 1;
 
 // Hooks the panel window (null when it has none): light dismiss, settings requests from the
 // resident and shortcut recording. The subclass holds its own reference to the cell until the
-// window is destroyed. Nothing stays attached on failure.
+// window is destroyed. Nothing stays attached on failure. `system` must outlive the window.
 core::Result<ShortcutField> attach_shortcut_field(HWND window,
                                                   const PanelWindowSystem& system = system_panel_window());
 

@@ -10,7 +10,8 @@ namespace nesk::studio::shortcut {
 
 // Waits for the recording's outcome (a dropped sender counts as cancelled) and hands it to
 // `on_result` in a job of its own on `ui`, after the task has ended, so the handler may drop the
-// task's handle. `on_result` holds the panel weakly and does nothing when it is gone.
+// task's handle; nothing is handed on once the handle was dropped. `on_result` holds the panel
+// weakly and does nothing when it is gone.
 ui::UiTask recording_task(ui::OneShotReceiver<RecordedKey> receiver, ui::ForegroundExecutor::Poster ui,
                           std::function<void(RecordedKey)> on_result);
 

@@ -52,17 +52,22 @@ TEST(RecordingTask, ADroppedSenderCountsAsCancelled) {
 }
 
 TEST(RecordingTask, APanelThatDropsTheTaskHearsNothing) {
-  ui::FakeUiThread ui;
-  int outcomes = 0;
-  auto [sender, receiver] = ui::make_one_shot<RecordedKey>();
-  ui::UiTask task = spawn(ui.executor, recording_task(std::move(receiver), ui.executor.poster(),
-                                                     [&](RecordedKey) { ++outcomes; }));
-  ASSERT_EQ(ui.run_next(), 1);
-  sender.send(std::nullopt);
-  task = {};
-  ui.executor.run_pending();
-  ui.executor.run_pending();
-  EXPECT_EQ(outcomes, 0);
+  // Dropped while waiting, or after the outcome came but before it was handed on.
+  for (const int drains_before_drop : {0, 1}) {
+    ui::FakeUiThread ui;
+    int outcomes = 0;
+    auto [sender, receiver] = ui::make_one_shot<RecordedKey>();
+    ui::UiTask task = spawn(ui.executor, recording_task(std::move(receiver), ui.executor.poster(),
+                                                       [&](RecordedKey) { ++outcomes; }));
+    ASSERT_EQ(ui.run_next(), 1);
+    sender.send(core::Hotkey{6, 0x53});
+    for (int i = 0; i < drains_before_drop; ++i) ASSERT_EQ(ui.run_next(), 1);
+    EXPECT_EQ(task.done(), drains_before_drop == 1);
+    task = {};
+    ui.executor.run_pending();
+    ui.executor.run_pending();
+    EXPECT_EQ(outcomes, 0) << drains_before_drop;
+  }
 }
 
 TEST(SettingsRequestTask, OneRequestPerBurstUntilThePanelOrTheChannelGoes) {
