@@ -176,9 +176,13 @@ TEST_P(HomePage, WithThumbnails) {
   // The shortcut the resident registered, not the configured one.
   EXPECT_TRUE(home.shows("Ctrl+Shift+4"));
   EXPECT_FALSE(home.shows("Print Screen"));
-  // The capture card is the same dark card in both themes.
-  const ui::Rect card = home.bounds("start-capture");
-  EXPECT_GT(card.height, 110.0f);
+  // The shortcut's capsule on the card is dark in both themes, under white text.
+  for (const ui::Node& node : home.window->frame()->tree.nodes()) {
+    if (!node.is_text() || *node.data->text != "Ctrl+Shift+4") continue;
+    const Pixel capsule = pixel_at(bitmap, static_cast<int>((node.bounds.x - 4) * kScale),
+                                   static_cast<int>((node.bounds.y + node.bounds.height / 2) * kScale));
+    EXPECT_LT(capsule.r + capsule.g + capsule.b, 3 * 80) << ui::testing::describe(capsule);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, HomePage, ::testing::Values(false, true));
