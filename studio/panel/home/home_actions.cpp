@@ -18,7 +18,7 @@ std::string resident_unreachable(const core::Settings& settings) {
   return std::string(core::tr(settings, "Не удалось связаться с tavrin.nesk", "Could not reach tavrin.nesk"));
 }
 
-void open_checked(const std::filesystem::path& target, const core::Settings& settings, HomeHost& host) {
+void open_with_shell(const std::filesystem::path& target, const core::Settings& settings, HomeHost& host) {
   if (host.shell_open(target)) {
     host.set_status(std::nullopt);
   } else {
@@ -33,7 +33,7 @@ void open_recent(const std::filesystem::path& path, const core::Settings& settin
     host.set_status(could_not_open(settings));
     return;
   }
-  open_checked(path, settings, host);
+  open_with_shell(path, settings, host);
 }
 
 void open_save_folder(const core::Settings& settings, HomeHost& host) {
@@ -51,7 +51,7 @@ void open_save_folder(const core::Settings& settings, HomeHost& host) {
     host.set_status(core::os_error(ERROR_DIRECTORY).message);
     return;
   }
-  open_checked(folder, settings, host);
+  open_with_shell(folder, settings, host);
 }
 
 void start_capture(const core::Settings& settings, HomeHost& host) {
