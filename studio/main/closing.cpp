@@ -15,15 +15,16 @@ void close_window(HWND window) {
   PostMessageW(window, WM_CLOSE, 0, 0);
 }
 
-void notify_resident(std::uint32_t message, HWND window) {
+bool notify_resident(std::uint32_t message, HWND window) {
   if (message == core::MSG_CAPTURE && GetForegroundWindow() == window) {
     if (const HWND resident = core::find_resident(); resident != nullptr) {
       DWORD pid = 0;
       if (GetWindowThreadProcessId(resident, &pid) != 0 && pid != 0) AllowSetForegroundWindow(pid);
     }
   }
-  (void)core::post_to_resident(message);
+  if (!core::post_to_resident(message)) return false;
   close_window(window);
+  return true;
 }
 
 }  // namespace nesk::studio
