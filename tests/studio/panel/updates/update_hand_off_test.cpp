@@ -55,6 +55,9 @@ class StandInResident {
     UnregisterClassW(core::RESIDENT_CLASS, GetModuleHandleW(nullptr));
   }
 
+  // Whether the hold is granted to this process.
+  bool grants = true;
+
   // What arrived once `count` messages did (posts arrive through the test's pump).
   const std::vector<Received>& received(std::size_t count) {
     pump_until([&] { return received_.size() >= count; }, 10s);
@@ -66,7 +69,7 @@ class StandInResident {
     auto* self = reinterpret_cast<StandInResident*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr || msg < WM_APP || msg > WM_APP + 30) return DefWindowProcW(window, msg, wparam, lparam);
     self->received_.push_back({msg, wparam});
-    return msg == core::MSG_BEGIN_UPDATE_HOLD && wparam == GetCurrentProcessId() ? 1 : 0;
+    return msg == core::MSG_BEGIN_UPDATE_HOLD && wparam == GetCurrentProcessId() && self->grants ? 1 : 0;
   }
 
   HWND window_ = nullptr;
@@ -170,6 +173,31 @@ TEST_F(UpdateHandOff, ChecksDownloadsTakesTheHoldAndStartsTheInstaller) {
   EXPECT_NE(log.find("\nargs=/S /UPDATE\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\nNESK_UPDATE_PID=" + std::to_string(GetCurrentProcessId()) + "\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\nNESK_UPDATE_DIR=" + utf8(own_folder()) + "\n"), std::string::npos) << log;
+}
+
+TEST_F(UpdateHandOff, RefusedHoldStartsNothingAndTheNextAttemptReusesTheInstaller) {
+  StandInResident resident;
+  resident.grants = false;
+  PanelUpdates& updates = *updates_model_;
+  updates.start_update_check(false);
+  ASSERT_TRUE(drain_until([&] { return !updates.update_state().busy(); }));
+  updates.on_update_action();
+  ASSERT_TRUE(drain_until([&] { return !updates.update_state().busy(); }));
+  EXPECT_EQ(updates.update_state(), UpdateState::failed("Finish the current capture and try again"));
+  EXPECT_EQ(updates.available_update(), release_);
+  const auto pid = static_cast<WPARAM>(GetCurrentProcessId());
+  EXPECT_EQ(resident.received(1), (std::vector<Received>{{core::MSG_BEGIN_UPDATE_HOLD, pid}}));
+
+  resident.grants = true;
+  host_->clear_requests();
+  updates.on_update_action();
+  ASSERT_TRUE(drain_until([&] { return closes_ > 0 || !updates.update_state().busy(); }));
+  EXPECT_EQ(closes_, 1) << updates.update_state().failure;
+  EXPECT_EQ(host_->requests(), std::vector<std::string>{}) << "the kept installer still verifies";
+  EXPECT_EQ(resident.received(3), (std::vector<Received>{{core::MSG_BEGIN_UPDATE_HOLD, pid},
+                                                         {core::MSG_BEGIN_UPDATE_HOLD, pid},
+                                                         {core::MSG_QUIT, 0}}));
+  EXPECT_TRUE(pump_until([&] { return std::filesystem::exists(log_path()); }, 20s));
 }
 
 // Checks, starts the download, lets `go` end the panel or its window, then runs the UI thread
