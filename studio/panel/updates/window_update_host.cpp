@@ -101,8 +101,8 @@ void WindowUpdateHost::redraw() {
 }
 
 std::string WindowUpdateHost::tr(std::string_view russian, std::string_view english) {
-  if (services_.settings == nullptr) return std::string(english);
-  return std::string(core::tr(*services_.settings, russian, english));
+  if (settings_ == nullptr) return std::string(english);
+  return std::string(core::tr(*settings_, russian, english));
 }
 
 }  // namespace nesk::studio::panel

@@ -29,19 +29,22 @@ class WindowUpdateHost final : public UpdateHost {
   struct Services {
     ui::BackgroundPool* background = nullptr;
     ui::ForegroundExecutor* foreground = nullptr;
-    HWND window = nullptr;                      // the panel window: results wait for it to be open
+    HWND window = nullptr;                      // the panel window: results apply only while it exists
     std::function<void()> close;                // the studio's closing protocol for that window
     std::function<void()> redraw;               // notifies the panel view
-    const core::Settings* settings = nullptr;   // the panel's own copy, read at each text
     update::UpdateEndpoint endpoint;            // shipped_endpoint() outside tests
     std::filesystem::path updates_folder;       // updates_dir() outside tests
   };
 
   explicit WindowUpdateHost(Services services);
 
-  // Where job results go; set once the panel's view exists, before the UI thread next drains
-  // its queue. Results arriving without it are dropped.
-  void attach(Reach reach) { *reach_ = std::move(reach); }
+  // Where job results go and the panel's own settings, whose language picks the texts; set once
+  // the panel sits where it stays (its view exists), before the UI thread next drains its
+  // queue. Results arriving without it are dropped; texts before it are English.
+  void attach(Reach reach, const core::Settings& settings) {
+    *reach_ = std::move(reach);
+    settings_ = &settings;
+  }
 
   void start_check(bool manual) override;
   void start_download(const update::Release& release) override;
@@ -59,6 +62,7 @@ class WindowUpdateHost final : public UpdateHost {
 
  private:
   Services services_;
+  const core::Settings* settings_ = nullptr;
   // Results hold it weakly, and the two jobs' returns end with the host: with the panel goes
   // every result still outstanding.
   std::shared_ptr<Reach> reach_ = std::make_shared<Reach>();

@@ -108,7 +108,6 @@ class UpdateHandOff : public ::testing::Test {
     services.window = window_;
     services.close = [this] { ++closes_; };
     services.redraw = [] {};
-    services.settings = &settings_;
     services.endpoint = host_->endpoint();
     services.updates_folder = updates_;
     auto system = std::make_unique<WindowUpdateHost>(std::move(services));
@@ -116,7 +115,7 @@ class UpdateHandOff : public ::testing::Test {
     updates_model_ = std::make_shared<PanelUpdates>(std::move(system), std::nullopt);
     attached.attach([weak = std::weak_ptr<PanelUpdates>(updates_model_)](const WindowUpdateHost::Apply& step) {
       if (const auto live = weak.lock()) step(*live);
-    });
+    }, settings_);
   }
   void TearDown() override {
     if (!host_) return;
@@ -178,12 +177,13 @@ TEST_F(UpdateHandOff, ChecksDownloadsTakesTheHoldAndStartsTheInstaller) {
 TEST_F(UpdateHandOff, RefusedHoldStartsNothingAndTheNextAttemptReusesTheInstaller) {
   StandInResident resident;
   resident.grants = false;
+  settings_.language = core::Language::Ru;
   PanelUpdates& updates = *updates_model_;
   updates.start_update_check(false);
   ASSERT_TRUE(drain_until([&] { return !updates.update_state().busy(); }));
   updates.on_update_action();
   ASSERT_TRUE(drain_until([&] { return !updates.update_state().busy(); }));
-  EXPECT_EQ(updates.update_state(), UpdateState::failed("Finish the current capture and try again"));
+  EXPECT_EQ(updates.update_state(), UpdateState::failed("Завершите текущий снимок и повторите"));
   EXPECT_EQ(updates.available_update(), release_);
   const auto pid = static_cast<WPARAM>(GetCurrentProcessId());
   EXPECT_EQ(resident.received(1), (std::vector<Received>{{core::MSG_BEGIN_UPDATE_HOLD, pid}}));
