@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class RecordingPanelHost final : public PanelHost {
   std::optional<core::Hotkey> hotkey;
   bool login_value = false;
   bool transparency = true, animations = true;
+  std::function<design::Palette(const core::Settings&)> palette_of;  // the real look, when set
 
   std::optional<update::Release> cached_release() override { return cached; }
   std::optional<core::Hotkey> resident_hotkey() override { return hotkey; }
@@ -38,6 +40,7 @@ class RecordingPanelHost final : public PanelHost {
   bool run_at_login_enabled() override { return login_value; }
   design::Palette resolve_palette(const core::Settings& settings) override {
     calls.push_back("palette");
+    if (palette_of) return palette_of(settings);
     design::Palette p;
     p.dark = settings.theme == core::Theme::Dark;
     p.accent = ui::rgb(settings.accent);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+#include "studio/panel/panel.h"
+
+namespace nesk::studio::panel {
+
+// How the panel's elements change it: the change runs on the panel while it exists, and the
+// panel is drawn again afterwards.
+using PanelAct = std::function<void(std::function<void(Panel&)>)>;
+
+}  // namespace nesk::studio::panel

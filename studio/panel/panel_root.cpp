@@ -1,0 +1,57 @@
+#include "studio/panel/panel_root.h"
+
+#include <memory>
+
+#include "studio/design/windows_accent/windows_accent.h"
+#include "studio/panel/panel_act.h"
+#include "studio/panel/panel_view.h"
+#include "ui/view/view.h"
+
+namespace nesk::studio::panel {
+namespace {
+
+// The view's state: the host first, so that it outlives the panel that refers to it.
+struct PanelScreen {
+  explicit PanelScreen(WindowPanelHost::Services services) : host(std::move(services)) {}
+  WindowPanelHost host;
+  std::unique_ptr<Panel> panel;
+  design::BackdropCell backdrop = std::make_shared<std::optional<ui::GlassBackdrop>>();
+  std::vector<ui::Subscription> observers;
+};
+
+}  // namespace
+
+ui::WindowCore::RenderRoot panel_root(ui::win32::Application& app, ui::win32::Window& window, PanelStart start,
+                                      std::function<void()> close, WindowPanelHost::Hooks hooks) {
+  WindowPanelHost::Services services{&window, &app.globals(), &app.foreground(), std::move(close), 0, std::move(hooks)};
+  auto view = ui::View<PanelScreen>::make(app.views(), std::move(services));
+  window.watch(view.id());
+  view->host.set_view_id(view.id());
+  view->panel = std::make_unique<Panel>(std::move(start), view->host);
+  const auto weak = view.downgrade();
+  // Each observer redraws when its decision says the look may have changed.
+  const auto redraw_if = [weak](const std::function<bool(Panel&)>& decide) {
+    (void)weak.update([&](PanelScreen& s, const ui::ViewContext& cx) {
+      if (decide(*s.panel)) cx.notify();
+    });
+  };
+  view->observers.push_back(app.globals().observe<design::WindowsAccentColour>(
+      [redraw_if] { redraw_if([](Panel& p) { return panel_accent_changed(p); }); }));
+  view->observers.push_back(window.lifecycle().on_activation(
+      [redraw_if](bool active) { redraw_if([active](Panel& p) { return panel_deactivated(p, active); }); }));
+  view->observers.push_back(window.lifecycle().on_appearance(
+      [redraw_if](ui::Appearance) { redraw_if([](Panel& p) { return panel_appearance_changed(p); }); }));
+
+  const PanelAct act = [weak](std::function<void(Panel&)> change) {
+    (void)weak.update([&](PanelScreen& s, const ui::ViewContext& cx) {
+      change(*s.panel);
+      cx.notify();
+    });
+  };
+  return [view, act](ui::RenderContext& cx) -> ui::Element {
+    PanelScreen& screen = *view;
+    return render_panel(cx, *screen.panel, screen.host.focus_handle(), act, screen.backdrop);
+  };
+}
+
+}  // namespace nesk::studio::panel
