@@ -92,7 +92,8 @@ ui::Element segmented_row(ui::RenderContext& cx, const Panel& panel, const std::
                          .items_center()
                          .padding(2)
                          .rounded(kFullyRounded)
-                         .bg(panel.palette.background);
+                         .bg(panel.palette.background)
+                         .shrink(0);  // measured at its full width, it wraps only when the row has no room
   for (std::size_t i = 0; i < options.size(); ++i) {
     const SettingChange change = options[i].change;
     pill = std::move(pill).child(
