@@ -3,6 +3,7 @@
 #include "fake_text_measurer.h"
 #include "panel_screen.h"
 #include "render.h"
+#include "studio/panel/setting_change.h"
 #include "studio/panel/settings_view/section_content.h"
 
 // The panel's elements driven through the window's dispatcher: pages, keys, switches, choices
@@ -154,6 +155,39 @@ TEST(PanelView, TheHintShowsForPlainPrintScreenOrAConflict) {
     EXPECT_EQ(screen.has("hotkey-conflict"), c.notice);
     EXPECT_EQ(screen.has("retry-print"), c.hint);
     EXPECT_EQ(screen.has("fallback-key"), c.hint);
+  }
+}
+
+
+// The opacity of the page on view: the page holder's one child.
+float page_opacity(const PanelScreen& screen) {
+  const ui::ElementTree& tree = screen.window->frame()->tree;
+  const int holder = tree.node(0).children.front();
+  return tree.node(tree.node(holder).children.front()).data->style.opacity;
+}
+
+TEST(PanelView, ANewPageFadesInOnceAndNotWithoutMotion) {
+  struct Case {
+    std::uint8_t motion;
+    bool fades;
+  };
+  for (const Case c : {Case{75, true}, Case{0, false}}) {
+    ui::testing::FakeTextMeasurer measurer;
+    core::Settings settings = english();
+    settings.motion = c.motion;
+    PanelScreen screen(settings, measurer);
+    screen.settle();
+    set_page(*screen.panel, PanelPage::of(SettingsSection::Capture));
+    screen.window->request_frame();
+    screen.window->render();
+    EXPECT_EQ(page_opacity(screen) < 0.5f, c.fades) << int(c.motion);
+    screen.settle();
+    EXPECT_FLOAT_EQ(page_opacity(screen), 1);
+    // The same page drawn again after a change does not fade again.
+    change_setting(*screen.panel, setting_change(ChangeKind::ToggleCursor));
+    screen.window->request_frame();
+    screen.window->render();
+    EXPECT_FLOAT_EQ(page_opacity(screen), 1);
   }
 }
 
