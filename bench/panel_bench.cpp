@@ -41,7 +41,10 @@ struct PanelScene {
             change(*panel);
             window->request_frame();
           };
-          return studio::panel::render_panel(cx, *panel, host.focus_handle(), act, backdrop);
+          const studio::panel::PanelTry try_act = [this](std::function<bool(studio::panel::Panel&)> change) {
+            if (change(*panel)) window->request_frame();
+          };
+          return studio::panel::render_panel(cx, *panel, host.focus_handle(), act, try_act, backdrop);
         },
         text, ui::ResolvedText{ui::Font{"Manrope", 14, 400}, ui::rgb(0), ui::TextWrap::Wrap}, globals);
     window->resize(kPanel, kScale);

@@ -10,4 +10,8 @@ namespace nesk::studio::panel {
 // panel is drawn again afterwards.
 using PanelAct = std::function<void(std::function<void(Panel&)>)>;
 
+// The same for a change that may turn out to be none: the panel is drawn again only when the
+// change says it changed something.
+using PanelTry = std::function<void(std::function<bool(Panel&)>)>;
+
 }  // namespace nesk::studio::panel

@@ -29,28 +29,28 @@ ui::WindowCore::RenderRoot panel_root(ui::win32::Application& app, ui::win32::Wi
   view->host.set_view_id(view.id());
   view->panel = std::make_unique<Panel>(std::move(start), view->host);
   const auto weak = view.downgrade();
-  // Each observer redraws when its decision says the look may have changed.
-  const auto redraw_if = [weak](const std::function<bool(Panel&)>& decide) {
-    (void)weak.update([&](PanelScreen& s, const ui::ViewContext& cx) {
-      if (decide(*s.panel)) cx.notify();
-    });
-  };
-  view->observers.push_back(app.globals().observe<design::WindowsAccentColour>(
-      [redraw_if] { redraw_if([](Panel& p) { return panel_accent_changed(p); }); }));
-  view->observers.push_back(window.lifecycle().on_activation(
-      [redraw_if](bool active) { redraw_if([active](Panel& p) { return panel_deactivated(p, active); }); }));
-  view->observers.push_back(window.lifecycle().on_appearance(
-      [redraw_if](ui::Appearance) { redraw_if([](Panel& p) { return panel_appearance_changed(p); }); }));
-
+  // Handlers and observers reach the panel while the view lives; observers and pointer moves
+  // redraw only when their decision changed something.
   const PanelAct act = [weak](std::function<void(Panel&)> change) {
     (void)weak.update([&](PanelScreen& s, const ui::ViewContext& cx) {
       change(*s.panel);
       cx.notify();
     });
   };
-  return [view, act](ui::RenderContext& cx) -> ui::Element {
+  const PanelTry try_act = [weak](std::function<bool(Panel&)> change) {
+    (void)weak.update([&](PanelScreen& s, const ui::ViewContext& cx) {
+      if (change(*s.panel)) cx.notify();
+    });
+  };
+  view->observers.push_back(app.globals().observe<design::WindowsAccentColour>(
+      [try_act] { try_act([](Panel& p) { return panel_accent_changed(p); }); }));
+  view->observers.push_back(window.lifecycle().on_activation(
+      [try_act](bool active) { try_act([active](Panel& p) { return panel_deactivated(p, active); }); }));
+  view->observers.push_back(window.lifecycle().on_appearance(
+      [try_act](ui::Appearance) { try_act([](Panel& p) { return panel_appearance_changed(p); }); }));
+  return [view, act, try_act](ui::RenderContext& cx) -> ui::Element {
     PanelScreen& screen = *view;
-    return render_panel(cx, *screen.panel, screen.host.focus_handle(), act, screen.backdrop);
+    return render_panel(cx, *screen.panel, screen.host.focus_handle(), act, try_act, screen.backdrop);
   };
 }
 

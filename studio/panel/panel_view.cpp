@@ -34,7 +34,7 @@ void apply_key(const KeyOutcome& outcome, ui::EventContext& c) {
 ui::Element fade_in(ui::Element element, float progress) { return std::move(element).opacity(progress); }
 
 ui::Element render_panel(ui::RenderContext& cx, const Panel& panel, const ui::FocusHandle& focus, const PanelAct& act,
-                         const design::BackdropCell& backdrop) {
+                         const PanelTry& try_act, const design::BackdropCell& backdrop) {
   const design::Palette& palette = panel.palette;
   ui::Element page = page_element(cx, panel, act, backdrop);
   if (palette.motion > 0) {
@@ -50,8 +50,12 @@ ui::Element render_panel(ui::RenderContext& cx, const Panel& panel, const ui::Fo
       apply_key(outcome, c);
     };
   };
-  const auto release = [act](const ui::PointerEvent& e, ui::EventContext&) {
-    act([&](Panel& p) { slider_release(p, e.position.x); });
+  const auto release = [try_act](const ui::PointerEvent& e, ui::EventContext&) {
+    try_act([&](Panel& p) {
+      if (!p.slider_drag) return false;
+      slider_release(p, e.position.x);
+      return true;
+    });
   };
   ui::Element root =
       ui::div()
@@ -67,17 +71,17 @@ ui::Element render_panel(ui::RenderContext& cx, const Panel& panel, const ui::Fo
           .on_key_down(ui::Phase::Bubble, key_handler([](Panel& p, const ui::KeyDownEvent& k) {
                          return panel_key_down(p, k.key, k.modifiers.shift);
                        }))
+          .on_mouse_move(ui::Phase::Bubble, ui::Reach::Over,
+                         [try_act](const ui::PointerEvent& e, ui::EventContext&) {
+                           try_act([&](Panel& p) {
+                             if (!p.slider_drag) return false;
+                             slider_move(p, e.position.x, e.left_held);
+                             return true;
+                           });
+                         })
+          .on_mouse_up(ui::MouseButton::Left, ui::Phase::Bubble, ui::Reach::Over, release)
+          .on_mouse_up(ui::MouseButton::Left, ui::Phase::Capture, ui::Reach::Outside, release)
           .child(ui::div().grow(1).shrink(1).basis(ui::px(0)).min_h(ui::px(0)).child(std::move(page)));
-  // Pointer moves and releases matter only to a drag, which begins with a press and a new frame.
-  if (panel.slider_drag) {
-    root = std::move(root)
-               .on_mouse_move(ui::Phase::Bubble, ui::Reach::Over,
-                              [act](const ui::PointerEvent& e, ui::EventContext&) {
-                                act([&](Panel& p) { slider_move(p, e.position.x, e.left_held); });
-                              })
-               .on_mouse_up(ui::MouseButton::Left, ui::Phase::Bubble, ui::Reach::Over, release)
-               .on_mouse_up(ui::MouseButton::Left, ui::Phase::Capture, ui::Reach::Outside, release);
-  }
   if (panel.status) {
     root = std::move(root).child(
         ui::div().id("status").shrink(0).padding(ui::Edges{7, 16, 7, 16}).text_size(12).bg(palette.accent_soft).child(*panel.status));

@@ -17,8 +17,9 @@ ui::Element fade_in(ui::Element element, float progress);
 
 // The whole panel window: the page on view (faded in when it changes and motion is on), the
 // status line under it, and the root's key and slider handlers. `focus` is the panel's focus
-// target; `backdrop` is the glass preview's material.
+// target; pointer moves and releases go through `try_act`, since without a slider drag they
+// change nothing; `backdrop` is the glass preview's material.
 ui::Element render_panel(ui::RenderContext& cx, const Panel& panel, const ui::FocusHandle& focus, const PanelAct& act,
-                         const design::BackdropCell& backdrop);
+                         const PanelTry& try_act, const design::BackdropCell& backdrop);
 
 }  // namespace nesk::studio::panel

@@ -28,7 +28,10 @@ struct PanelScreen {
             change(*panel);
             window->request_frame();
           };
-          return render_panel(cx, *panel, focus, act, backdrop);
+          const PanelTry try_act = [this](std::function<bool(Panel&)> change) {
+            if (change(*panel)) window->request_frame();
+          };
+          return render_panel(cx, *panel, focus, act, try_act, backdrop);
         },
         measurer, ui::ResolvedText{ui::Font{"Manrope", 14, 400}, ui::rgb(0), ui::TextWrap::Wrap}, globals);
     window->use_clock(clock);
