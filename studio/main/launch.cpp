@@ -7,10 +7,10 @@
 #include "studio/design/windows_accent/init_windows_accent.h"
 #include "studio/editor/view/editor_view.h"
 #include "studio/main/closing.h"
-#include "studio/main/first_views.h"
 #include "studio/main/place_panel.h"
 #include "studio/main/startup_outcome.h"
 #include "studio/main/window_style.h"
+#include "studio/panel/panel_root.h"
 #include "ui/base/theme_mode.h"
 #include "ui/win32/appearance.h"
 
@@ -68,7 +68,10 @@ void launch(LaunchState state, ui::win32::Application& app, ErrorBox error_box) 
         if (outcome.capture) {
           return editor::editor_root(app, window, *outcome.capture, state.settings, [handle] { close_window(handle); });
         }
-        return panel_root(state.settings, std::move(outcome.status));
+        panel::PanelStart start{std::move(state.settings), state.open_settings, state.hotkey_conflict,
+                                std::move(outcome.status)};
+        return panel::panel_root(app, window, std::move(start), [handle] { close_window(handle); },
+                                  panel::WindowClosing{&close_window, &notify_resident});
       });
   if (!opened) {
     error_box(opened.error().message);

@@ -24,6 +24,7 @@ namespace nesk::studio::design {
 namespace {
 
 using ui::testing::Pixel;
+using ui::testing::over;
 using ui::testing::pixel_at;
 
 constexpr float kScale = 1.25f;
@@ -37,12 +38,6 @@ const char* const kTools[] = {
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"><rect x="4" y="5" width="16" height="14" rx="2"/></svg>)",
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"><path d="M5 19 19 5"/><path d="M9 5h10v10"/></svg>)",
 };
-
-Pixel over(ui::Hsla colour, ui::Hsla under) {
-  const ui::Rgba a = ui::to_rgba(colour), b = ui::to_rgba(under);
-  const auto mix = [&](float x, float y) { return static_cast<std::uint8_t>(std::lround((x * a.a + y * (1 - a.a)) * 255)); };
-  return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), 255};
-}
 
 Pixel at(const core::Bitmap& bitmap, float x, float y) {
   return pixel_at(bitmap, static_cast<int>(std::floor(x * kScale)), static_cast<int>(std::floor(y * kScale)));

@@ -79,6 +79,12 @@ bool close_to(Pixel a, Pixel b, int tolerance) {
          std::abs(a.a - b.a) <= tolerance;
 }
 
+Pixel over(Hsla colour, Hsla under) {
+  const Rgba a = to_rgba(colour), b = to_rgba(under);
+  const auto mix = [&](float x, float y) { return static_cast<std::uint8_t>(std::lround((x * a.a + y * (1 - a.a)) * 255)); };
+  return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), 255};
+}
+
 std::string describe(Pixel p) {
   char text[32];
   std::snprintf(text, sizeof text, "(%u, %u, %u, %u)", p.r, p.g, p.b, p.a);

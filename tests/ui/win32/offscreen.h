@@ -49,6 +49,8 @@ Pixel pixel_at(const core::Bitmap& bitmap, int x, int y);
 // Each channel within `tolerance` steps.
 bool close_to(Pixel a, Pixel b, int tolerance = 2);
 std::string describe(Pixel p);
+// The colour over an opaque one, straight alpha, as the renderer blends it.
+Pixel over(Hsla colour, Hsla under);
 
 // Writes the bitmap as a PNG into the test's working folder (the build folder) for a look.
 void save_png(const core::Bitmap& bitmap, const std::string& name);
