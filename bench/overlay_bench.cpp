@@ -1,8 +1,9 @@
 // The capture editor's overlay refresh per pointer move while a brush crosses a 1200 x 1000 blur
 // of size 9, 40 and 96 on a 3840 x 2160 capture, against a copy of the same cells (the least any
 // refresh must do): once rendering every cell afresh, once composing onto the cells kept below
-// the stroke.
+// the stroke and the tiles made earlier in the stroke.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -51,11 +52,16 @@ core::Bitmap desktop(std::uint32_t width, std::uint32_t height) {
 }
 
 struct Figures {
-  double refresh;
-  double copy;
+  nesk::bench::Spread refresh;
+  nesk::bench::Spread copy;
 };
 
-// Median seconds per move over a stroke of `moves` moves across the blur.
+nesk::bench::Spread spread(const std::vector<double>& seconds) {
+  const auto [low, high] = std::minmax_element(seconds.begin(), seconds.end());
+  return {*low, nesk::bench::median(seconds), *high};
+}
+
+// Seconds per move over a stroke of `moves` moves across the blur.
 Figures stroke(float blur_size, bool keep_bases, int moves) {
   NullHost host;
   const auto image = std::make_shared<const core::Bitmap>(desktop(3840, 2160));
@@ -108,18 +114,25 @@ Figures stroke(float blur_size, bool keep_bases, int moves) {
       }
     }));
   }
-  return {nesk::bench::median(refresh), nesk::bench::median(copy)};
+  return {spread(refresh), spread(copy)};
+}
+
+void print(const char* what, nesk::bench::Spread s) {
+  std::printf("  %-22s %8.3f / %8.3f / %8.3f ms\n", what, s.min * 1e3, s.median * 1e3, s.max * 1e3);
 }
 
 }  // namespace
 
 int main() {
-  std::printf("overlay refresh per brush move across a 1200 x 1000 blur on 3840 x 2160 (median)\n");
+  std::printf("overlay refresh per brush move across a 1200 x 1000 blur on 3840 x 2160 (min / median / max)\n");
   for (float size : {9.0f, 40.0f, 96.0f}) {
-    const Figures fresh = stroke(size, false, 60);
-    const Figures kept = stroke(size, true, 60);
-    std::printf("blur %3.0f: render afresh %7.3f ms, onto kept bases %7.3f ms, copy of the cells %6.3f ms\n", size,
-                fresh.refresh * 1e3, kept.refresh * 1e3, kept.copy * 1e3);
+    const Figures fresh = stroke(size, false, 120);
+    const Figures kept = stroke(size, true, 120);
+    std::printf("blur %.0f:\n", size);
+    print("render afresh", fresh.refresh);
+    print("onto kept tiles", kept.refresh);
+    print("copy of the cells", kept.copy);
+    std::printf("  kept / copy (medians): %.2f\n", kept.refresh.median / kept.copy.median);
   }
   return 0;
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "../command_fixture.h"
+#include "core/document/annotation_geometry.h"
 #include "core/document/render.h"
+#include "core/document/text.h"
 
 namespace nesk::studio::editor {
 namespace {
@@ -27,6 +29,23 @@ core::Bitmap composed(const Editor& e) {
                 cut.pixels.data() + std::size_t{row} * c.width * 4);
   }
   return cut;
+}
+
+// A 700 x 600 capture cut to `crop` with a blur, its tiles made, and a freehand stroke of one
+// point at `at` started on top.
+void start_stroke_over_blur(Editor& e, OverlayScratch& scratch, core::IntRect crop, core::Tool tool, float size,
+                            core::Point at) {
+  load_capture(e, std::make_shared<const core::Bitmap>(testing::noisy_picture(700, 600)), crop);
+  core::Annotation blur = core::new_annotation(core::Tool::Blur, 100, 100, 9, core::Rgb{});
+  blur.x1 = 600;
+  blur.y1 = 500;
+  e.document->annotations.push_back(blur);
+  e.dirty = core::IntRect{0, 0, 700, 600};
+  refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+  e.gesture = gesture::Draw{core::current_state(*e.document)};
+  core::Annotation stroke = core::new_annotation(tool, at.x, at.y, size, core::Rgb{10, 200, 30});
+  stroke.points = core::SharedPoints(std::vector<core::Point>{at});
+  e.document->annotations.push_back(stroke);
 }
 
 TEST_F(OverlayRefresh, TilesEqualAFreshRenderAndOnlyWhereAnnotationsPaint) {
@@ -76,19 +95,8 @@ TEST_F(OverlayRefresh, ADirtyAreaTouchesOnlyItsColumns) {
 
 TEST_F(OverlayRefresh, AStrokeBeingDrawnOverABlurComposesOntoItsBaseExactly) {
   Editor e = make();
-  load_capture(e, std::make_shared<const core::Bitmap>(testing::noisy_picture(700, 600)), {0, 0, 700, 600});
-  core::Annotation blur = core::new_annotation(core::Tool::Blur, 100, 100, 9, core::Rgb{});
-  blur.x1 = 600;
-  blur.y1 = 500;
-  e.document->annotations.push_back(blur);
   OverlayScratch scratch;
-  e.dirty = core::IntRect{0, 0, 700, 600};
-  refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
-
-  e.gesture = gesture::Draw{core::current_state(*e.document)};
-  core::Annotation brush = core::new_annotation(core::Tool::Brush, 80, 80, 6, core::Rgb{10, 200, 30});
-  brush.points = core::SharedPoints(std::vector<core::Point>{{80, 80}});
-  e.document->annotations.push_back(brush);
+  start_stroke_over_blur(e, scratch, {0, 0, 700, 600}, core::Tool::Brush, 6, {80, 80});
   for (int step = 1; step <= 6; ++step) {
     const core::Point p{80.0f + 90 * step, 80.0f + 70 * step};
     e.document->annotations.back().points.edit().push_back(p);
@@ -104,6 +112,41 @@ TEST_F(OverlayRefresh, AStrokeBeingDrawnOverABlurComposesOntoItsBaseExactly) {
   refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
   EXPECT_TRUE(scratch.bases.empty());
   EXPECT_EQ(composed(e), core::render_cropped(*e.document));
+}
+
+// Moves that each invalidate only their own segment, as the pointer does: cells drawn earlier in
+// the stroke are composed again only inside that segment, and still equal a fresh render.
+TEST_F(OverlayRefresh, AStrokeRefreshedSegmentBySegmentEqualsAFreshRenderAndLeavesTileMemorySpare) {
+  struct Case {
+    core::Tool tool;
+    float size;
+  };
+  for (const Case c : {Case{core::Tool::Brush, 6}, Case{core::Tool::Highlighter, 18}, Case{core::Tool::Brush, 40}}) {
+    Editor e = make();
+    OverlayScratch scratch;
+    start_stroke_over_blur(e, scratch, {10, 20, 660, 560}, c.tool, c.size, {60, 70});
+    e.dirty = core::paint_bounds(e.document->annotations.back(), core::measure_text);
+    refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+    for (int step = 1; step <= 24; ++step) {
+      // A zigzag that crosses cell edges and comes back over cells drawn before.
+      const core::Point p{60.0f + 25.5f * step, 70.0f + (step % 2 ? 37.25f : 3.5f) * step * 0.5f};
+      const core::Point prev = e.document->annotations.back().points.view().back();
+      e.document->annotations.back().points.edit().push_back(p);
+      const float reach = c.size * 0.5f + 2;
+      e.dirty = core::inflate_rect(core::rect_from_points(prev.x, prev.y, p.x, p.y), static_cast<std::int32_t>(reach));
+      // Every other move a frame still holds the tiles: those must stay as they were.
+      std::vector<std::pair<std::shared_ptr<const ui::PixelImage>, core::Bitmap>> held;
+      if (step % 2) {
+        for (const auto& [key, tile] : e.overlay_tiles) held.emplace_back(tile.image, tile.image->pixels);
+      }
+      refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+      ASSERT_EQ(composed(e), core::render_cropped(*e.document)) << "size " << c.size << ", step " << step;
+      for (const auto& [image, pixels] : held) ASSERT_EQ(image->pixels, pixels) << "step " << step;
+      held.clear();
+      // The replaced tiles left their memory for the next ones.
+      EXPECT_FALSE(scratch.spare->empty());
+    }
+  }
 }
 
 }  // namespace
