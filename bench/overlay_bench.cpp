@@ -12,6 +12,7 @@
 #include "studio/editor/editor.h"
 #include "studio/editor/editor_export.h"
 #include "studio/editor/view/overlay_refresh.h"
+#include "null_editor_host.h"
 #include "timing.h"
 
 namespace {
@@ -19,24 +20,6 @@ namespace {
 using namespace nesk;
 using namespace nesk::studio;
 using namespace nesk::studio::editor;
-
-class NullHost final : public EditorHost {
- public:
-  core::Status copy(const core::Bitmap&, ExportCache&) override { return {}; }
-  core::Result<std::filesystem::path> save(const std::optional<std::filesystem::path>&, const core::Settings&,
-                                           const core::Bitmap&, ExportCache&) override {
-    return std::filesystem::path();
-  }
-  bool is_regular_file(const std::filesystem::path&) override { return false; }
-  core::Status save_capture_mode(core::CaptureMode) override { return {}; }
-  void start_window_capture(HWND, bool, std::int32_t, std::int32_t) override {}
-  void close_window() override {}
-  void open_text_field(const std::string&, const std::string&) override {}
-  std::string text_field_value() override { return {}; }
-  void release_text_field() override {}
-  void focus_canvas() override {}
-  void redraw() override {}
-};
 
 core::Bitmap desktop(std::uint32_t width, std::uint32_t height) {
   core::Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
@@ -63,7 +46,7 @@ nesk::bench::Spread spread(const std::vector<double>& seconds) {
 
 // Seconds per move over a stroke of `moves` moves across the blur.
 Figures stroke(float blur_size, bool keep_bases, int moves) {
-  NullHost host;
+  nesk::bench::NullEditorHost host;
   const auto image = std::make_shared<const core::Bitmap>(desktop(3840, 2160));
   DesktopCapture d;
   d.monitors = {{{0, 0, 3840, 2160}, nullptr}};
