@@ -75,6 +75,8 @@ Figures stroke(float blur_size, bool keep_bases, int moves) {
     e.document->annotations.back().points.edit().push_back(p);
     const core::IntRect segment = core::inflate_rect(core::rect_from_points(prev.x, prev.y, p.x, p.y), 8);
     if (!keep_bases) scratch.drawing.reset(), scratch.bases.clear();
+    // As in the window, the last frame still holds the tiles it drew while the next one refreshes.
+    const auto last_frame = e.overlay_tiles;
     refresh.push_back(nesk::bench::median_seconds(1, [&] {
       if (!keep_bases) e.gesture = gesture::Idle{};
       e.dirty = segment;

@@ -137,23 +137,18 @@ core::Annotation stretch_near(const core::Annotation& a, core::IntRect target) {
   return part;
 }
 
-// The pixels of a replaced tile: its own memory when nothing else holds it (it was released, so
-// nothing draws it again), else a copy on spare memory.
-std::vector<std::uint8_t> reuse_pixels(std::shared_ptr<const ui::PixelImage> image, Spare& spare, core::IntRect cell) {
-  if (image.use_count() == 1) {
-    // Made by spare_backed_image as a mutable object; only its holder's view of it is const.
-    return std::move(const_cast<ui::PixelImage&>(*image).pixels.pixels);
-  }
-  std::vector<std::uint8_t> pixels = cell_bitmap(spare, cell).pixels;
-  pixels.assign(image->pixels.pixels.begin(), image->pixels.pixels.end());
-  return pixels;
+// The pixels of a replaced tile, taken over. It was released in this frame, and a released image
+// is never drawn again, so an older frame that still holds it reads them no more.
+std::vector<std::uint8_t> take_pixels(const std::shared_ptr<const ui::PixelImage>& image) {
+  // Made by spare_backed_image as a mutable object; only its holders' view of it is const.
+  return std::move(const_cast<ui::PixelImage&>(*image).pixels.pixels);
 }
 
 // The cells composed from their bases and the shape on top; bases missing so far are rendered
 // once, in one render of the document without the shape. A cell composed earlier in the same
 // drawing is taken as it was and composed again only inside the dirty area `d`.
 void compose_drawing(const core::Document& document, OverlayScratch& scratch, core::IntRect d,
-                     const std::vector<std::pair<CellKey, core::IntRect>>& needed, PreviousTiles& previous,
+                     const std::vector<std::pair<CellKey, core::IntRect>>& needed, const PreviousTiles& previous,
                      std::vector<core::Bitmap>& cell_images) {
   std::optional<core::IntRect> missing;
   for (const auto& [key, cell] : needed) {
@@ -179,7 +174,7 @@ void compose_drawing(const core::Document& document, OverlayScratch& scratch, co
     const auto mine = scratch.composed.find(key);
     if (before != previous.end() && mine != scratch.composed.end() && mine->second == before->second->id) {
       redo = core::intersect_rect(d, cell);
-      cell_image.pixels = reuse_pixels(std::move(before->second), *scratch.spare, cell);
+      cell_image.pixels = take_pixels(before->second);
       if (!core::rect_is_empty(redo)) copy_part(base, cell, cell_image, cell, redo);
     } else {
       cell_image = cell_bitmap(*scratch.spare, cell);

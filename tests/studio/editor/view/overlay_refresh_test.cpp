@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "../command_fixture.h"
 #include "core/document/annotation_geometry.h"
 #include "core/document/render.h"
@@ -116,7 +119,7 @@ TEST_F(OverlayRefresh, AStrokeBeingDrawnOverABlurComposesOntoItsBaseExactly) {
 
 // Moves that each invalidate only their own segment, as the pointer does: cells drawn earlier in
 // the stroke are composed again only inside that segment, and still equal a fresh render.
-TEST_F(OverlayRefresh, AStrokeRefreshedSegmentBySegmentEqualsAFreshRenderAndLeavesTileMemorySpare) {
+TEST_F(OverlayRefresh, AStrokeRefreshedSegmentBySegmentEqualsAFreshRenderOnTheReplacedTilesMemory) {
   struct Case {
     core::Tool tool;
     float size;
@@ -127,6 +130,7 @@ TEST_F(OverlayRefresh, AStrokeRefreshedSegmentBySegmentEqualsAFreshRenderAndLeav
     start_stroke_over_blur(e, scratch, {10, 20, 660, 560}, c.tool, c.size, {60, 70});
     e.dirty = core::paint_bounds(e.document->annotations.back(), core::measure_text);
     refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+    std::size_t taken_over = 0;
     for (int step = 1; step <= 24; ++step) {
       // A zigzag that crosses cell edges and comes back over cells drawn before.
       const core::Point p{60.0f + 25.5f * step, 70.0f + (step % 2 ? 37.25f : 3.5f) * step * 0.5f};
@@ -134,18 +138,42 @@ TEST_F(OverlayRefresh, AStrokeRefreshedSegmentBySegmentEqualsAFreshRenderAndLeav
       e.document->annotations.back().points.edit().push_back(p);
       const float reach = c.size * 0.5f + 2;
       e.dirty = core::inflate_rect(core::rect_from_points(prev.x, prev.y, p.x, p.y), static_cast<std::int32_t>(reach));
-      // Every other move a frame still holds the tiles: those must stay as they were.
+      // Every other move the last frame still holds its tiles, as in the window: those replaced
+      // are released, so that no frame draws them again; the others stay as they were.
       std::vector<std::pair<std::shared_ptr<const ui::PixelImage>, core::Bitmap>> held;
       if (step % 2) {
         for (const auto& [key, tile] : e.overlay_tiles) held.emplace_back(tile.image, tile.image->pixels);
       }
-      refresh_overlay_tiles(e, scratch, [](std::uint64_t) {});
+      // Cells made during the stroke so far, as the refresh keeps them.
+      const auto drawn = scratch.composed;
+      std::map<std::pair<std::int32_t, std::int32_t>, std::pair<std::uint64_t, const std::uint8_t*>> before;
+      for (const auto& [key, tile] : e.overlay_tiles) before[key] = {tile.image->id, tile.image->pixels.pixels.data()};
+      std::set<std::uint64_t> released;
+      refresh_overlay_tiles(e, scratch, [&](std::uint64_t id) { released.insert(id); });
       ASSERT_EQ(composed(e), core::render_cropped(*e.document)) << "size " << c.size << ", step " << step;
-      for (const auto& [image, pixels] : held) ASSERT_EQ(image->pixels, pixels) << "step " << step;
+      std::set<std::uint64_t> current;
+      for (const auto& [key, tile] : e.overlay_tiles) current.insert(tile.image->id);
+      for (const auto& [image, pixels] : held) {
+        if (current.contains(image->id)) {
+          ASSERT_EQ(image->pixels, pixels) << "step " << step;
+        } else {
+          ASSERT_TRUE(released.contains(image->id)) << "step " << step;
+        }
+      }
       held.clear();
-      // The replaced tiles left their memory for the next ones.
-      EXPECT_FALSE(scratch.spare->empty());
+      // A cell drawn earlier in the stroke is redone on the memory of the tile it replaces.
+      for (const auto& [key, tile] : e.overlay_tiles) {
+        const auto old = before.find(key);
+        const auto made = drawn.find(key);
+        if (old == before.end() || old->second.first == tile.image->id || made == drawn.end() ||
+            made->second != old->second.first) {
+          continue;
+        }
+        EXPECT_EQ(tile.image->pixels.pixels.data(), old->second.second) << "step " << step;
+        ++taken_over;
+      }
     }
+    EXPECT_GT(taken_over, 10u);
   }
 }
 
