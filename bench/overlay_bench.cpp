@@ -1,8 +1,9 @@
 // The capture editor's overlay refresh per pointer move while a brush crosses a 1200 x 1000 blur
 // of size 9, 40 and 96 on a 3840 x 2160 capture, against a copy of the same cells (the least any
 // refresh must do): once rendering every cell afresh, once composing onto the cells kept below
-// the stroke.
+// the stroke and the tiles made earlier in the stroke.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "studio/editor/editor.h"
 #include "studio/editor/editor_export.h"
 #include "studio/editor/view/overlay_refresh.h"
+#include "null_editor_host.h"
 #include "timing.h"
 
 namespace {
@@ -18,24 +20,6 @@ namespace {
 using namespace nesk;
 using namespace nesk::studio;
 using namespace nesk::studio::editor;
-
-class NullHost final : public EditorHost {
- public:
-  core::Status copy(const core::Bitmap&, ExportCache&) override { return {}; }
-  core::Result<std::filesystem::path> save(const std::optional<std::filesystem::path>&, const core::Settings&,
-                                           const core::Bitmap&, ExportCache&) override {
-    return std::filesystem::path();
-  }
-  bool is_regular_file(const std::filesystem::path&) override { return false; }
-  core::Status save_capture_mode(core::CaptureMode) override { return {}; }
-  void start_window_capture(HWND, bool, std::int32_t, std::int32_t) override {}
-  void close_window() override {}
-  void open_text_field(const std::string&, const std::string&) override {}
-  std::string text_field_value() override { return {}; }
-  void release_text_field() override {}
-  void focus_canvas() override {}
-  void redraw() override {}
-};
 
 core::Bitmap desktop(std::uint32_t width, std::uint32_t height) {
   core::Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
@@ -51,13 +35,18 @@ core::Bitmap desktop(std::uint32_t width, std::uint32_t height) {
 }
 
 struct Figures {
-  double refresh;
-  double copy;
+  nesk::bench::Spread refresh;
+  nesk::bench::Spread copy;
 };
 
-// Median seconds per move over a stroke of `moves` moves across the blur.
+nesk::bench::Spread spread(const std::vector<double>& seconds) {
+  const auto [low, high] = std::minmax_element(seconds.begin(), seconds.end());
+  return {*low, nesk::bench::median(seconds), *high};
+}
+
+// Seconds per move over a stroke of `moves` moves across the blur.
 Figures stroke(float blur_size, bool keep_bases, int moves) {
-  NullHost host;
+  nesk::bench::NullEditorHost host;
   const auto image = std::make_shared<const core::Bitmap>(desktop(3840, 2160));
   DesktopCapture d;
   d.monitors = {{{0, 0, 3840, 2160}, nullptr}};
@@ -86,6 +75,8 @@ Figures stroke(float blur_size, bool keep_bases, int moves) {
     e.document->annotations.back().points.edit().push_back(p);
     const core::IntRect segment = core::inflate_rect(core::rect_from_points(prev.x, prev.y, p.x, p.y), 8);
     if (!keep_bases) scratch.drawing.reset(), scratch.bases.clear();
+    // As in the window, the last frame still holds the tiles it drew while the next one refreshes.
+    const auto last_frame = e.overlay_tiles;
     refresh.push_back(nesk::bench::median_seconds(1, [&] {
       if (!keep_bases) e.gesture = gesture::Idle{};
       e.dirty = segment;
@@ -108,18 +99,25 @@ Figures stroke(float blur_size, bool keep_bases, int moves) {
       }
     }));
   }
-  return {nesk::bench::median(refresh), nesk::bench::median(copy)};
+  return {spread(refresh), spread(copy)};
+}
+
+void print(const char* what, nesk::bench::Spread s) {
+  std::printf("  %-22s %8.3f / %8.3f / %8.3f ms\n", what, s.min * 1e3, s.median * 1e3, s.max * 1e3);
 }
 
 }  // namespace
 
 int main() {
-  std::printf("overlay refresh per brush move across a 1200 x 1000 blur on 3840 x 2160 (median)\n");
+  std::printf("overlay refresh per brush move across a 1200 x 1000 blur on 3840 x 2160 (min / median / max)\n");
   for (float size : {9.0f, 40.0f, 96.0f}) {
-    const Figures fresh = stroke(size, false, 60);
-    const Figures kept = stroke(size, true, 60);
-    std::printf("blur %3.0f: render afresh %7.3f ms, onto kept bases %7.3f ms, copy of the cells %6.3f ms\n", size,
-                fresh.refresh * 1e3, kept.refresh * 1e3, kept.copy * 1e3);
+    const Figures fresh = stroke(size, false, 120);
+    const Figures kept = stroke(size, true, 120);
+    std::printf("blur %.0f:\n", size);
+    print("render afresh", fresh.refresh);
+    print("onto kept tiles", kept.refresh);
+    print("copy of the cells", kept.copy);
+    std::printf("  kept / copy (medians): %.2f\n", kept.refresh.median / kept.copy.median);
   }
   return 0;
 }

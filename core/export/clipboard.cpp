@@ -19,14 +19,19 @@ class GlobalBlock {
     if (handle_ != nullptr) GlobalFree(handle_);
   }
 
-  Status fill(std::span<const std::uint8_t> bytes) {
-    handle_ = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  // `size` bytes written in place by `write`.
+  template <class Write>
+  Status fill(std::size_t size, Write&& write) {
+    handle_ = GlobalAlloc(GMEM_MOVEABLE, size);
     if (handle_ == nullptr) return last_os_error();
     void* memory = GlobalLock(handle_);
     if (memory == nullptr) return last_os_error();
-    std::memcpy(memory, bytes.data(), bytes.size());
+    write(static_cast<std::uint8_t*>(memory));
     GlobalUnlock(handle_);
     return {};
+  }
+  Status fill(std::span<const std::uint8_t> bytes) {
+    return fill(bytes.size(), [&](std::uint8_t* memory) { std::memcpy(memory, bytes.data(), bytes.size()); });
   }
 
   HGLOBAL handle() const { return handle_; }
@@ -36,13 +41,18 @@ class GlobalBlock {
   HGLOBAL handle_ = nullptr;
 };
 
-}  // namespace
-
-Result<std::vector<std::uint8_t>> dibv5_block(const Bitmap& bitmap) {
+// The CF_DIBV5 block's size, refused when its pixels do not fit the header's 32 bits.
+Result<std::size_t> dibv5_size(const Bitmap& bitmap) {
   const std::uint64_t pixel_bytes = std::uint64_t{bitmap.width} * bitmap.height * 4;
   if (pixel_bytes > std::numeric_limits<std::uint32_t>::max()) {
     return Error{"out of range integral type conversion attempted", {}};
   }
+  return static_cast<std::size_t>(sizeof(BITMAPV5HEADER) + pixel_bytes);
+}
+
+// Writes the block of dibv5_size bytes at `block`.
+void write_dibv5(const Bitmap& bitmap, std::uint8_t* block) {
+  const std::uint64_t pixel_bytes = std::uint64_t{bitmap.width} * bitmap.height * 4;
   BITMAPV5HEADER header{};
   header.bV5Size = sizeof header;
   header.bV5Width = static_cast<LONG>(bitmap.width);
@@ -58,9 +68,8 @@ Result<std::vector<std::uint8_t>> dibv5_block(const Bitmap& bitmap) {
   header.bV5CSType = 0x73524742;  // LCS_sRGB
   header.bV5Intent = LCS_GM_IMAGES;
 
-  std::vector<std::uint8_t> block(sizeof header + pixel_bytes);
-  std::memcpy(block.data(), &header, sizeof header);
-  std::uint8_t* out = block.data() + sizeof header;
+  std::memcpy(block, &header, sizeof header);
+  std::uint8_t* out = block + sizeof header;
   const std::uint8_t* in = bitmap.pixels.data();
   for (std::uint64_t i = 0; i < pixel_bytes; i += 4) {
     out[i] = in[i + 2];
@@ -68,14 +77,24 @@ Result<std::vector<std::uint8_t>> dibv5_block(const Bitmap& bitmap) {
     out[i + 2] = in[i];
     out[i + 3] = in[i + 3];
   }
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> dibv5_block(const Bitmap& bitmap) {
+  const Result<std::size_t> size = dibv5_size(bitmap);
+  if (!size) return size.error();
+  std::vector<std::uint8_t> block(size.value());
+  write_dibv5(bitmap, block.data());
   return block;
 }
 
 Status copy_to_clipboard(HWND owner, const Bitmap& bitmap, std::span<const std::uint8_t> png_given) {
-  Result<std::vector<std::uint8_t>> dib = dibv5_block(bitmap);
-  if (!dib) return dib.error();
+  // Written straight into the clipboard's block: a 4K picture is 33 MB, better not copied twice.
+  const Result<std::size_t> dib_size = dibv5_size(bitmap);
+  if (!dib_size) return dib_size.error();
   GlobalBlock dib_block;
-  if (Status s = dib_block.fill(dib.value()); !s) return s;
+  if (Status s = dib_block.fill(dib_size.value(), [&](std::uint8_t* block) { write_dibv5(bitmap, block); }); !s) return s;
 
   VectorSink encoded;
   if (png_given.empty()) {

@@ -27,10 +27,12 @@ TileList make_tiles(const core::Bitmap& image) {
   for (std::uint32_t y = 0; y < image.height; y += IMAGE_TILE_SIZE) {
     for (std::uint32_t x = 0; x < image.width; x += IMAGE_TILE_SIZE) {
       const std::uint32_t w = std::min(image.width - x, IMAGE_TILE_SIZE), h = std::min(image.height - y, IMAGE_TILE_SIZE);
-      core::Bitmap piece{w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4)};
+      // Filled row by row into reserved memory: a tile's pages are touched once, not zeroed first.
+      core::Bitmap piece{w, h, {}};
+      piece.pixels.reserve(std::size_t{w} * h * 4);
       for (std::uint32_t row = 0; row < h; ++row) {
-        std::copy_n(image.pixels.data() + ((std::size_t{y} + row) * image.width + x) * 4, std::size_t{w} * 4,
-                    piece.pixels.data() + std::size_t{row} * w * 4);
+        const std::uint8_t* from = image.pixels.data() + ((std::size_t{y} + row) * image.width + x) * 4;
+        piece.pixels.insert(piece.pixels.end(), from, from + std::size_t{w} * 4);
       }
       tiles->push_back({std::make_shared<const ui::PixelImage>(ui::PixelImage{ui::new_image_id(), std::move(piece)}), x, y, w, h});
     }

@@ -8,6 +8,7 @@
 #include "studio/editor/input/key_input.h"
 #include "studio/editor/input/pointer_input.h"
 #include "studio/editor/view/canvas_paint.h"
+#include "studio/editor/view/editor_observers.h"
 #include "studio/editor/view/editor_panels.h"
 #include "studio/editor/view/editor_toolbar.h"
 #include "studio/editor/view/overlay_refresh.h"
@@ -49,13 +50,17 @@ ui::WindowCore::RenderRoot editor_root(ui::win32::Application& app, ui::win32::W
     *view->backdrop = ui::GlassBackdrop{view->editor->capture.image, 0, 0, ui::new_image_id()};
   }
   ui::win32::Window* win = &window;
-  // Kept with the view: a cancelled gesture when the window loses activation.
-  auto activation = std::make_shared<ui::Subscription>(window.lifecycle().on_activation([weak = view.downgrade()](bool active) {
-    if (active) return;
-    (void)weak.update([](EditorScreen& s, const ui::ViewContext&) { on_deactivated(*s.editor); });
-  }));
+  // Kept with the view: the palette follows the accent and the appearance, and a gesture ends
+  // when the window loses activation.
+  const EditorUpdate update = [weak = view.downgrade()](const std::function<bool(Editor&)>& change) {
+    (void)weak.update([&](EditorScreen& s, const ui::ViewContext& vc) {
+      if (change(*s.editor)) vc.notify();
+    });
+  };
+  auto observers =
+      std::make_shared<EditorObservers>(observe_editor_surroundings(app.globals(), window.lifecycle(), update, view.id()));
 
-  return [view, win, activation](ui::RenderContext& cx) -> ui::Element {
+  return [view, win, observers](ui::RenderContext& cx) -> ui::Element {
     EditorScreen& screen = *view;
     Editor& e = *screen.editor;
     const float s = cx.scale();
