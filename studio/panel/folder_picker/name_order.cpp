@@ -60,6 +60,15 @@ bool is_final_sigma(std::wstring_view text, std::size_t at) {
 }  // namespace
 
 std::string folder_sort_key(std::wstring_view name) {
+  // Most names are ASCII, where the mapping is A-Z to a-z and the key is the bytes themselves.
+  std::string ascii(name.size(), '\0');
+  std::size_t n = 0;
+  for (; n < name.size() && name[n] < 0x80; ++n) {
+    const wchar_t u = name[n];
+    ascii[n] = static_cast<char>(u >= L'A' && u <= L'Z' ? u + (L'a' - L'A') : u);
+  }
+  if (n == name.size()) return ascii;
+
   // Unpaired surrogates first become U+FFFD, as the name does when shown.
   std::wstring text;
   text.reserve(name.size() + 1);

@@ -81,9 +81,9 @@ ui::Element path_row(ui::RenderContext& cx, const design::Palette& palette, cons
 
 ui::Element folder_list(ui::RenderContext& cx, const design::Palette& palette, const core::Settings& settings,
                         const FolderPicker& picker, const FolderPickerActions& actions) {
-  // The rows read the entries through a shared copy, so the list may build rows after this
-  // render returns without holding the picker.
-  auto entries = std::make_shared<const std::vector<std::filesystem::path>>(picker.entries);
+  // Rows are built while this frame's tree is built, when the picker and the frame's context
+  // are still there; a copy of 20,000 paths per frame would cost more than the whole frame.
+  const std::vector<std::filesystem::path>* entries = &picker.entries;
   ui::Element list = ui::uniform_list("folders", entries->size(), kFolderRowHeight,
                                       [&cx, palette, entries, navigate = actions.navigate](std::size_t i) {
                                         const std::filesystem::path& entry = (*entries)[i];

@@ -47,5 +47,15 @@ TEST(FolderSortKey, IsTheNameLowerCasedInUtf8) {
   EXPECT_EQ(folder_sort_key(std::wstring(1, wchar_t(0xDC00))), "\xef\xbf\xbd");
 }
 
+// ASCII names take a shortcut; it must give what the general mapping gives.
+TEST(FolderSortKey, AsciiShortcutAgreesWithTheGeneralMapping) {
+  for (wchar_t c = 1; c < 0x80; ++c) {
+    const std::wstring name{L'x', c};
+    // A trailing non-ASCII letter sends the same characters through the general mapping.
+    const std::string general = folder_sort_key(name + L"\u00e9");
+    EXPECT_EQ(folder_sort_key(name) + "\xc3\xa9", general) << static_cast<int>(c);
+  }
+}
+
 }  // namespace
 }  // namespace nesk::studio::panel
