@@ -66,7 +66,7 @@ KeyOutcome panel_escape(Panel& panel, std::string_view key) {
 KeyOutcome panel_key_down(Panel& panel, std::string_view key, bool shift) {
   if (panel.recording) return {};
   if (key == "enter") {
-    if (panel.folder_picker) panel.host.navigate_folder(panel, panel.folder_picker->path_text);
+    if (panel.folder_picker) panel.host.navigate_folder(panel, panel.folder_picker->path_field->value());
     return {};
   }
   // The window would move the focus itself after an unstopped Tab: stopped here so that it

@@ -8,11 +8,12 @@
 
 #include "core/settings.h"
 #include "studio/design/palette.h"
-#include "studio/panel/panel_components.h"
+#include "studio/panel/folder_picker/folder_picker.h"
 #include "studio/panel/panel_host.h"
 #include "studio/panel/panel_page.h"
 #include "studio/panel/slider.h"
 #include "studio/panel/updates/update_state.h"
+#include "ui/view/ui_task.h"
 #include "update/release.h"
 
 namespace nesk::studio::panel {
@@ -39,7 +40,7 @@ struct Panel {
   std::optional<FolderPicker> folder_picker;
   std::optional<std::string> status;
   UpdateState update_state;
-  std::optional<ShortcutRecording> recording;
+  std::optional<ui::UiTask> recording;  // the running shortcut recording
   std::optional<core::Hotkey> active_hotkey;
   design::Palette palette;
   std::optional<SliderDrag> slider_drag;

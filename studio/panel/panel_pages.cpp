@@ -2,6 +2,7 @@
 
 #include "studio/panel/home/home_actions.h"
 #include "studio/panel/home/home_view.h"
+#include "studio/panel/settings_view/rows.h"
 
 namespace nesk::studio::panel {
 
@@ -20,6 +21,13 @@ ui::Element panel_home(ui::RenderContext& cx, const Panel& panel, HomeParts& par
   handlers.open_folder = [act, host] { act([host](Panel& p) { open_save_folder(p.settings, *host); }); };
   handlers.quit = [act, host] { act([host](Panel& p) { quit_all(p.settings, *host); }); };
   return render_home(cx, panel.palette, state, *parts.thumbnails, handlers);
+}
+
+ui::Element panel_folder_picker(ui::RenderContext& cx, const Panel& panel, const PanelAct& act,
+                                const FolderPickerActions& actions) {
+  PickerPageFrame frame{section_header(cx, panel, folder_picker_title(panel.settings), act), settings_group(panel.palette)};
+  return render_folder_picker(cx, panel.palette, panel.settings, *panel.folder_picker, logical_drives(), actions,
+                              std::move(frame));
 }
 
 }  // namespace nesk::studio::panel

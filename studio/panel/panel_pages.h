@@ -6,6 +6,7 @@
 #include "studio/panel/home/home_host.h"
 #include "studio/panel/home/thumbnails.h"
 #include "studio/panel/panel_act.h"
+#include "studio/panel/settings_view/folder_picker_page.h"
 #include "ui/element/element.h"
 #include "ui/image/pixel_image.h"
 #include "ui/view/render_context.h"
@@ -29,5 +30,10 @@ struct HomeParts {
 
 // The home page of this panel: its buttons change the panel through `act`.
 ui::Element panel_home(ui::RenderContext& cx, const Panel& panel, HomeParts& parts, const PanelAct& act);
+
+// The folder picker page of this panel in the settings pages' frame (its header's Back and
+// Dismiss act on the panel); `actions` are its own controls.
+ui::Element panel_folder_picker(ui::RenderContext& cx, const Panel& panel, const PanelAct& act,
+                                const FolderPickerActions& actions);
 
 }  // namespace nesk::studio::panel

@@ -16,7 +16,6 @@ namespace nesk::studio::panel {
 // each frame. `close` is the studio's closing protocol for this window, `closing` the same
 // protocol with the resident's notification for the home page's actions.
 ui::WindowCore::RenderRoot panel_root(ui::win32::Application& app, ui::win32::Window& window, PanelStart start,
-                                      std::function<void()> close, WindowClosing closing,
-                                      WindowPanelHost::Hooks hooks = {});
+                                      std::function<void()> close, WindowClosing closing);
 
 }  // namespace nesk::studio::panel

@@ -7,14 +7,9 @@
 namespace nesk::studio::panel {
 namespace {
 
-// Until the folder picker's page lands: its header, so that Back and Escape have a page.
-ui::Element folder_picker_page(ui::RenderContext& cx, const Panel& panel, const PanelAct& act) {
-  return section_header(cx, panel, std::string(tr(panel, "Папка сохранения", "Save folder")), act);
-}
-
 ui::Element page_element(ui::RenderContext& cx, const Panel& panel, const PanelAct& act, const design::BackdropCell& backdrop,
                          const PageViews& pages) {
-  if (panel.folder_picker) return pages.folder_picker ? pages.folder_picker(cx) : folder_picker_page(cx, panel, act);
+  if (panel.folder_picker) return pages.folder_picker ? pages.folder_picker(cx) : ui::div();
   switch (panel.page.kind) {
     case PanelPage::Kind::Home: return pages.home ? pages.home(cx) : ui::div();
     case PanelPage::Kind::SettingsIndex: return render_settings_index(cx, panel, act);

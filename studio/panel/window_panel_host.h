@@ -39,6 +39,7 @@ class WindowPanelHost final : public PanelHost {
 
   const ui::FocusHandle& focus_handle() const { return focus_; }
   void set_view_id(std::uint64_t id) { services_.view_id = id; }
+  void set_hooks(Hooks hooks) { services_.hooks = std::move(hooks); }
 
   std::optional<update::Release> cached_release() override;
   std::optional<core::Hotkey> resident_hotkey() override;

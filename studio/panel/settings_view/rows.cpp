@@ -55,9 +55,9 @@ ui::Element section_header(ui::RenderContext& cx, const Panel& panel, const std:
 ui::Element toggle_row(ui::RenderContext&, const Panel& panel, const std::string& id, const std::string& label, bool on,
                        SettingChange change, const PanelAct& act) {
   const design::Palette& palette = panel.palette;
-  const ui::BoxShadow near{ui::rgb(0x000000).opacity(0.1f), {0, 1}, 3, 0};
+  const ui::BoxShadow soft{ui::rgb(0x000000).opacity(0.1f), {0, 1}, 3, 0};
   const ui::BoxShadow tight{ui::rgb(0x000000).opacity(0.1f), {0, 1}, 2, -1};
-  ui::Element knob = ui::div().size(16).rounded(kFullyRounded).bg(ui::rgb(0xFCFDFF)).shadow({near, tight});
+  ui::Element knob = ui::div().size(16).rounded(kFullyRounded).bg(ui::rgb(0xFCFDFF)).shadow({soft, tight});
   ui::Element toggle = ui::div()
                            .id(id)
                            .role(ui::Role::Switch)

@@ -53,8 +53,8 @@ TEST(PanelNavigation, EscapeAndBackGoOneLevelUp) {
   for (const BackCase& c : cases) {
     RecordingPanelHost host;
     Panel panel = make_panel(host, c.from);
-    if (c.picker) panel.folder_picker = FolderPicker{};
-    if (c.recording) panel.recording = ShortcutRecording{};
+    if (c.picker) panel.folder_picker = host.picker();
+    if (c.recording) panel.recording = ui::UiTask{};
     panel.status = "old";
     KeyOutcome outcome;
     if (c.act == Act::Back) {
@@ -106,8 +106,8 @@ TEST(PanelNavigation, TabMovesFocusOnceAndEnterNavigatesThePicker) {
   for (const KeyCase& c : cases) {
     RecordingPanelHost host;
     Panel panel = make_panel(host, kFiles);
-    if (c.picker) panel.folder_picker = FolderPicker{"D:\\pics"};
-    if (c.recording) panel.recording = ShortcutRecording{};
+    if (c.picker) panel.folder_picker = host.picker("D:\\pics");
+    if (c.recording) panel.recording = ui::UiTask{};
     EXPECT_EQ(panel_key_down(panel, c.key, c.shift), c.outcome) << c.name;
     EXPECT_EQ(host.calls, c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.name;
     EXPECT_EQ(panel.page, kFiles) << c.name;
@@ -119,7 +119,7 @@ TEST(PanelNavigation, SetPageEndsOverlaysAndSavesADrag) {
   Panel panel = make_panel(host, kAppearance);
   panel.slider_drag = SliderDrag{10, SliderKind::Glass, 100};
   panel.settings.glass = 33;
-  panel.folder_picker = FolderPicker{};
+  panel.folder_picker = host.picker();
   panel.status = "Capture unavailable";
   set_page(panel, kCapture);
   EXPECT_EQ(panel.page, kCapture);

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "fake_clipboard.h"
+#include "fake_clock.h"
+#include "fake_text_measurer.h"
 #include "studio/panel/panel.h"
+#include "ui/view/view_registry.h"
 
 namespace nesk::studio::panel {
 
@@ -61,17 +65,30 @@ class RecordingPanelHost final : public PanelHost {
   void cancel_recording() override { calls.push_back("cancel recording"); }
   void open_folder_picker(Panel& panel) override {
     calls.push_back("open picker");
-    panel.folder_picker = FolderPicker{"C:\\shots"};
+    panel.folder_picker = picker("C:\\shots");
   }
   void navigate_folder(Panel&, const std::string& text) override { calls.push_back("navigate " + text); }
   void start_update_check(Panel&, bool manual) override { calls.push_back(manual ? "check manual" : "check auto"); }
   void start_install(Panel&) override { calls.push_back("install"); }
+
+  // An open picker whose path field holds `typed`.
+  FolderPicker picker(const std::string& typed = {}) {
+    FolderPicker p{{}, {}, ui::View<ui::TextInput>::make(views_, measurer_, clipboard_, clock_)};
+    p.path_field->set_value(typed);
+    return p;
+  }
 
   int count(const std::string& call) const {
     int n = 0;
     for (const std::string& c : calls) n += c == call ? 1 : 0;
     return n;
   }
+
+ private:
+  ui::ViewRegistry views_;
+  ui::testing::FakeTextMeasurer measurer_;
+  ui::FakeClipboard clipboard_;
+  ui::FakeClock clock_;
 };
 
 }  // namespace nesk::studio::panel

@@ -33,7 +33,8 @@ struct PanelScreen {
           const PanelTry try_act = [this](std::function<bool(Panel&)> change) {
             if (change(*panel)) window->request_frame();
           };
-          const PageViews pages{[&](ui::RenderContext& c) { return panel_home(c, *panel, home, act); }, {}};
+          const PageViews pages{[&](ui::RenderContext& c) { return panel_home(c, *panel, home, act); },
+                                [&](ui::RenderContext& c) { return panel_folder_picker(c, *panel, act, {}); }};
           return render_panel(cx, *panel, focus, act, try_act, backdrop, pages);
         },
         measurer, ui::ResolvedText{ui::Font{"Manrope", 14, 400}, ui::rgb(0), ui::TextWrap::Wrap}, globals);
