@@ -218,6 +218,8 @@ Figures done(int rounds) {
   std::printf("Done's parts: render %.1f ms, PNG and file %.1f ms, clipboard %.1f ms (of which the DIB block %.1f ms, "
               "the hand-over of a bitmap block %.1f ms)\n",
               rendered, written, copied, dib, handover);
+  std::printf("  Done less that hand-over: %.1f ms, %.2f times the encode\n", bench::median(f.work) * 1e3 - handover,
+              (bench::median(f.work) * 1e3 - handover) / (bench::median(f.baseline) * 1e3));
   std::filesystem::remove_all(folder);
   return f;
 }
