@@ -204,8 +204,22 @@ Figures done(int rounds) {
   });
   const double dib = ms([&] { (void)core::dibv5_block(crop); });
   const double copied = ms([&] { (void)core::copy_to_clipboard(nullptr, crop, png); });
-  std::printf("Done's parts: render %.1f ms, PNG and file %.1f ms, clipboard %.1f ms (of which the DIB block %.1f ms)\n",
-              rendered, written, copied, dib);
+  // The bitmap block alone handed to the clipboard: under Wine its server copies the block,
+  // where Windows only takes the handle.
+  const std::vector<double> handed = bench::sample_seconds(5, [&] {
+    const std::size_t size = 124 + crop.pixels.size();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (block == nullptr || !OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    if (SetClipboardData(CF_DIBV5, block) == nullptr) GlobalFree(block);
+    CloseClipboard();
+  });
+  const double handover = bench::median(handed) * 1e3;
+  std::printf("Done's parts: render %.1f ms, PNG and file %.1f ms, clipboard %.1f ms (of which the DIB block %.1f ms, "
+              "the hand-over of a bitmap block %.1f ms)\n",
+              rendered, written, copied, dib, handover);
+  std::printf("  Done less that hand-over: %.1f ms, %.2f times the encode\n", bench::median(f.work) * 1e3 - handover,
+              (bench::median(f.work) * 1e3 - handover) / (bench::median(f.baseline) * 1e3));
   std::filesystem::remove_all(folder);
   return f;
 }

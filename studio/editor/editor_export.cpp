@@ -18,12 +18,17 @@ bool copy_is_due(const Editor& e) {
   return false;
 }
 
+// The file saved last holds this revision still.
+bool saved_is_current(Editor& e) {
+  return e.saved_path && e.saved_revision == e.document->revision && e.host.is_regular_file(*e.saved_path);
+}
+
 }  // namespace
 
 bool export_image(Editor& e, bool save, ExportCache& cache) {
   if (!e.document) return false;
   const std::uint64_t revision = e.document->revision;
-  if (save && e.saved_path && e.saved_revision == revision && e.host.is_regular_file(*e.saved_path)) return true;
+  if (save && saved_is_current(e)) return true;
   if (!cache.picture) cache.picture = core::render_cropped(*e.document);
 
   if (!save) {
@@ -59,11 +64,16 @@ void finish(Editor& e) {
   if (!e.document) return;
   // One picture, and one PNG when both want it, serves the save and the copy.
   ExportCache cache;
+  const bool copy = copy_is_due(e);
+  if (e.settings.autosave && copy && !saved_is_current(e)) {
+    cache.picture = core::render_cropped(*e.document);
+    e.host.prepare_copy(*cache.picture, cache);
+  }
   if (e.settings.autosave && !export_image(e, true, cache)) {
     e.host.redraw();
     return;
   }
-  if (copy_is_due(e) && !export_image(e, false, cache)) {
+  if (copy && !export_image(e, false, cache)) {
     e.host.redraw();
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/capture_mode.h"
 #include "core/document/geometry.h"
 #include "core/error.h"
+#include "core/export/clipboard.h"
 #include "core/settings.h"
 
 namespace nesk::studio::editor {
@@ -20,6 +22,9 @@ namespace nesk::studio::editor {
 struct ExportCache {
   std::optional<core::Bitmap> picture;
   std::optional<std::vector<std::uint8_t>> png;
+  // The clipboard's bitmap block, started before the save so both are made at once; declared
+  // after the picture it reads, so it is let go first.
+  std::unique_ptr<core::DibBlock> dib;
 };
 
 // Everything the editor does outside its own state, behind an interface: the window, the
@@ -29,8 +34,11 @@ class EditorHost {
  public:
   virtual ~EditorHost() = default;
 
-  // The picture onto the clipboard (the PNG block from the cache when it holds one).
+  // The picture onto the clipboard (the PNG and bitmap blocks from the cache when it holds them).
   virtual core::Status copy(const core::Bitmap& picture, ExportCache& cache) = 0;
+  // Starts the copy's work that does not wait for the save, before a save that a copy of the
+  // same picture follows.
+  virtual void prepare_copy(const core::Bitmap& /*picture*/, ExportCache& /*cache*/) {}
   // The picture saved into the settings' folder and format, reusing `previous` when it fits;
   // fills the cache's PNG bytes when it encodes a PNG.
   virtual core::Result<std::filesystem::path> save(const std::optional<std::filesystem::path>& previous,

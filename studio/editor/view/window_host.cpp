@@ -26,8 +26,14 @@ WindowEditorHost::WindowEditorHost(Services services)
 
 core::Status WindowEditorHost::copy(const core::Bitmap& picture, ExportCache& cache) {
   const HWND owner = services_.window != nullptr ? services_.window->native_handle() : nullptr;
-  if (cache.png) return core::copy_to_clipboard(owner, picture, *cache.png);
-  return core::copy_to_clipboard(owner, picture);
+  // The block goes to the clipboard or is freed here: a later copy starts its own.
+  const std::unique_ptr<core::DibBlock> dib = std::move(cache.dib);
+  if (cache.png) return core::copy_to_clipboard(owner, picture, *cache.png, dib.get());
+  return core::copy_to_clipboard(owner, picture, {}, dib.get());
+}
+
+void WindowEditorHost::prepare_copy(const core::Bitmap& picture, ExportCache& cache) {
+  cache.dib = std::make_unique<core::DibBlock>(picture);
 }
 
 core::Result<std::filesystem::path> WindowEditorHost::save(const std::optional<std::filesystem::path>& previous,

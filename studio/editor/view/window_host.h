@@ -43,6 +43,7 @@ class WindowEditorHost final : public EditorHost {
   const std::optional<ui::View<ui::TextInput>>& field() const { return field_; }
 
   core::Status copy(const core::Bitmap& picture, ExportCache& cache) override;
+  void prepare_copy(const core::Bitmap& picture, ExportCache& cache) override;
   core::Result<std::filesystem::path> save(const std::optional<std::filesystem::path>& previous,
                                            const core::Settings& settings, const core::Bitmap& picture,
                                            ExportCache& cache) override;

@@ -74,6 +74,20 @@ TEST(Clipboard, CopyOffersBitmapAndPng) {
   EXPECT_EQ(chunks.back(), "IEND");
 }
 
+TEST(Clipboard, BlockStartedBeforeTheCopyIsTheWrittenBlock) {
+  // Sizes of one band, several, and a short last band.
+  for (const auto& [width, height] : {std::pair{7u, 5u}, std::pair{1u, 64u}, std::pair{33u, 130u}}) {
+    const Bitmap bitmap = testing::noisy_picture(width, height);
+    { const DibBlock dropped(bitmap); }  // never handed over: freed once written
+    DibBlock dib(bitmap);
+    ASSERT_TRUE(copy_to_clipboard(nullptr, bitmap, {}, &dib));
+    const std::vector<std::uint8_t> pasted = clipboard_bytes(CF_DIBV5);
+    const auto expected = dibv5_block(bitmap);
+    ASSERT_GE(pasted.size(), expected.value().size()) << width << "x" << height;
+    EXPECT_TRUE(std::equal(expected.value().begin(), expected.value().end(), pasted.begin())) << width << "x" << height;
+  }
+}
+
 TEST(Clipboard, ClipboardHeldByAnotherThreadFails) {
   HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -29,9 +29,10 @@ TEST_F(CommandFixture, DoneSavesThenCopiesByTheSettingsAndClosesOnlyWhenAllSucce
       {false, core::CopyPolicy::Immediate, Fails::Nothing, {"close"}, "Copied"},  // copied at the load
       {false, core::CopyPolicy::Immediate, Fails::Copy, {"copy", "redraw"}, COPY_FAILED},
       {false, core::CopyPolicy::Manual, Fails::Nothing, {"close"}, std::nullopt},
-      {true, core::CopyPolicy::OnDone, Fails::Nothing, {"save", "copy", "close"}, "Copied"},
-      {true, core::CopyPolicy::OnDone, Fails::Save, {"save", "redraw"}, SAVE_FAILED},
-      {true, core::CopyPolicy::OnDone, Fails::Copy, {"save", "copy", "redraw"}, COPY_FAILED},
+      // The copy's bitmap is started before the save, and dropped when the save fails.
+      {true, core::CopyPolicy::OnDone, Fails::Nothing, {"prepare copy", "save", "copy", "close"}, "Copied"},
+      {true, core::CopyPolicy::OnDone, Fails::Save, {"prepare copy", "save", "redraw"}, SAVE_FAILED},
+      {true, core::CopyPolicy::OnDone, Fails::Copy, {"prepare copy", "save", "copy", "redraw"}, COPY_FAILED},
       {true, core::CopyPolicy::Immediate, Fails::Nothing, {"save", "close"}, SAVED},
       {true, core::CopyPolicy::Immediate, Fails::Save, {"save", "redraw"}, SAVE_FAILED},
       {true, core::CopyPolicy::Manual, Fails::Nothing, {"save", "close"}, SAVED},
@@ -57,7 +58,7 @@ TEST_F(CommandFixture, DoneSavesThenCopiesByTheSettingsAndClosesOnlyWhenAllSucce
     EXPECT_EQ(e.toast, c.toast);
     const bool exported = c.done.front() != "close";
     EXPECT_EQ(host.renders_seen, exported ? 1 : 0) << "one render per command";
-    if (c.done.size() >= 2 && c.done[0] == "save" && c.done[1] == "copy") {
+    if (c.done.size() >= 3 && c.done[1] == "save" && c.done[2] == "copy") {
       EXPECT_EQ(host.png_reused, 1) << "the copy takes the PNG the save encoded";
     }
     const bool saved = c.autosave && c.fails != Fails::Save;

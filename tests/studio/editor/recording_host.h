@@ -27,6 +27,10 @@ class RecordingHost final : public EditorHost {
     if (copy_error) return *copy_error;
     return {};
   }
+  void prepare_copy(const core::Bitmap& picture, ExportCache& cache) override {
+    calls.push_back("prepare copy");
+    note_picture(picture, cache);
+  }
   core::Result<std::filesystem::path> save(const std::optional<std::filesystem::path>& previous, const core::Settings&,
                                            const core::Bitmap& picture, ExportCache& cache) override {
     calls.push_back(previous ? "save again" : "save");
