@@ -47,7 +47,12 @@ int studio_main() {
     nesk::studio::show_error_box(app.error().message);
     return 1;  // the grab, if any, ends with the process
   }
-  return app.value()->run([&state](nesk::ui::win32::Application& a) { nesk::studio::launch(std::move(state), a); });
+  const int code =
+      app.value()->run([&state](nesk::ui::win32::Application& a) { nesk::studio::launch(std::move(state), a); });
+  // Jobs still running (an update download, a folder read, a window grab) hold nothing of the
+  // user's: files are written through temporary names. Joining them would keep this process,
+  // which the resident waits for before its next capture or panel, alive after its window.
+  ExitProcess(static_cast<UINT>(code));
 }
 
 }  // namespace

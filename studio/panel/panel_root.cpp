@@ -27,6 +27,9 @@ namespace {
 struct PanelScreen {
   explicit PanelScreen(WindowPanelHost::Services services) : host(std::move(services)) {}
   WindowPanelHost host;
+  // Before the panel: its path field holds them.
+  ui::SteadyClock clock;
+  ui::win32::SystemClipboard clipboard;
   std::unique_ptr<Panel> panel;
   design::BackdropCell backdrop = std::make_shared<std::optional<ui::GlassBackdrop>>();
   HomeParts home;
@@ -37,8 +40,6 @@ struct PanelScreen {
   std::optional<shortcut::ShortcutField> shortcut_field;
   PickerJobs picker_jobs;
   PanelPickerHost::Services picker_services;
-  ui::SteadyClock clock;
-  ui::win32::SystemClipboard clipboard;
   std::vector<ui::Subscription> observers;
 };
 
@@ -112,12 +113,17 @@ WindowPanelHost::Hooks piece_hooks(PanelScreen* screen, ui::win32::Application& 
     show_updates(panel, updates);
   };
   hooks.toggle_shortcut_recording = [screen, &app, weak](Panel& panel) {
+    // The resident forwards only the pair it holds; a panel that did not learn it at start (no
+    // answer within the time) asks again, or a press of it could never be recorded.
+    if (!panel.recording && !panel.active_hotkey) panel.active_hotkey = shortcut::system_shortcut_host().query_resident_hotkey();
     shortcut::toggle_shortcut_recording(
         shortcut::RecordingPanel{screen->shortcut_field, panel.recording, panel.status, panel.settings, panel.active_hotkey},
         app.foreground(), [&panel] { panel.host.focus_panel(); },
         [weak](shortcut::RecordedKey key) { recording_done(weak, key); });
   };
-  hooks.apply_shortcut = [](Panel& panel, core::Hotkey hotkey) {
+  hooks.apply_shortcut = [screen](Panel& panel, core::Hotkey hotkey) {
+    // A recording started earlier would hold a pair the resident no longer has.
+    if (screen->shortcut_field) shortcut::finish_recording(screen->shortcut_field->window, *screen->shortcut_field->cell, {});
     shortcut::apply_shortcut(shortcut::system_shortcut_host(), shortcut_state(panel), hotkey.mods, hotkey.key);
   };
   hooks.cancel_recording = [screen] {

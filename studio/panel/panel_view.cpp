@@ -38,10 +38,16 @@ ui::Element render_panel(ui::RenderContext& cx, const Panel& panel, const ui::Fo
         cx.animation(ui::ElementId("panel-page", key).text(), ui::Animation{PAGE_FADE_DURATION, PAGE_FADE_EASING});
     page = fade_in(std::move(page), fade.eased);
   }
-  const auto key_handler = [act](auto decide) {
-    return [act, decide](const ui::KeyDownEvent& k, ui::EventContext& c) {
+  // Typing into a field below the root changes nothing here: only a key the panel acted on
+  // (a stopped key, a focus move, Enter on the picker) draws it again.
+  const auto key_handler = [try_act](auto decide) {
+    return [try_act, decide](const ui::KeyDownEvent& k, ui::EventContext& c) {
       KeyOutcome outcome;
-      act([&](Panel& p) { outcome = decide(p, k); });
+      try_act([&](Panel& p) {
+        const bool navigates = k.key == "enter" && p.folder_picker && !p.recording;
+        outcome = decide(p, k);
+        return navigates || outcome.stop || outcome.focus != KeyOutcome::Focus::Stay;
+      });
       apply_key(outcome, c);
     };
   };

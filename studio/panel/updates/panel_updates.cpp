@@ -31,6 +31,8 @@ void PanelUpdates::on_check_result(core::Result<update::Release> result) {
 }
 
 void PanelUpdates::on_update_action() {
+  // A click that reaches a card drawn before the state changed starts nothing twice.
+  if (update_state_.busy()) return;
   if (!available_update_) {
     start_update_check(true);
     return;

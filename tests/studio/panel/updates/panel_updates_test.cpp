@@ -99,6 +99,8 @@ TEST(PanelUpdates, StateTable) {
        {"download 0.2.3", "redraw"}},
       {"button after a failure downloads again", UpdateStage::Failed, true, action, downloading, kNewer,
        {"download 0.2.3", "redraw"}},
+      {"a stale second click downloads nothing more", UpdateStage::Downloading, true, action, downloading, kNewer,
+       {}},
       {"failed download shows its message alone", UpdateStage::Downloading, true, download_failed,
        UpdateState::failed("installer failed integrity check"), kNewer, {"redraw"}},
   };
