@@ -10,6 +10,10 @@ using flex::less;
 using flex::main_of;
 using flex::resolve;
 
+namespace {
+constexpr float kLineSlack = 0.01f;
+}  // namespace
+
 // The flex pass over a container's in-flow children, for content-box sizes that may be unknown.
 FlexLayout::Arrangement FlexLayout::arrange(int node, std::optional<float> inner_width,
                                             std::optional<float> inner_height) {
@@ -69,7 +73,9 @@ FlexLayout::Arrangement FlexLayout::arrange(int node, std::optional<float> inner
     float used = 0;
     for (std::size_t k = 0; k < flex.size(); ++k) {
       const float outer = flex[k].hypothetical + flex[k].margin_main;
-      if (s.wrap && inner_main && k > begin && used + gap_main + outer > *inner_main) {
+      // A container measured at its own content width sums the same lengths in another order;
+      // that float rounding must not start a line.
+      if (s.wrap && inner_main && k > begin && used + gap_main + outer > *inner_main + kLineSlack) {
         lines.push_back({begin, k});
         begin = k;
         used = 0;

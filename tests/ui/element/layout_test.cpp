@@ -196,6 +196,22 @@ TEST_F(LayoutTest, SettingsRowWrapsItsControlWhenNarrow) {
   EXPECT_EQ(bounds("row").height, 5 + 15 + 10 + 27 + 5);
 }
 
+// A group sized by its content measures its rows at exactly their content width; float
+// rounding there must not wrap a row (the group would come out a line taller than its rows).
+TEST_F(LayoutTest, ContentWidthGroupKeepsItsWrappingRowOnOneLine) {
+  for (float label = 90.13f; label < 100; label += 0.77f) {
+    for (float control = 140.21f; control < 150; control += 0.93f) {
+      lay_out(div().flex_col().child(
+          div().id("group").flex_col().padding(4).child(
+              div().id("row").flex_row().flex_wrap().gap(10).w(percent(100)).min_h(px(48)).items_center()
+                  .child(div().w(label).h(17.76f))
+                  .child(div().w(control).h(36)))));
+      EXPECT_EQ(bounds("row").height, 48) << label << " + " << control;
+      EXPECT_EQ(bounds("group").height, 48 + 8) << label << " + " << control;
+    }
+  }
+}
+
 TEST_F(LayoutTest, EllipsisTextShrinksToTheRoomLeft) {
   lay_out(div().flex_row().w(100).items(Align::Start)
               .child(div().id("icon").size(20).shrink(0))
