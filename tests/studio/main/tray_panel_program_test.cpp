@@ -18,8 +18,13 @@
 #include "core/resident_messages.h"
 #include "core/settings_file.h"
 #include "core/unicode.h"
+#include "local_host.h"
+#include "release_signer.h"
 #include "studio/design/palette.h"
 #include "studio_process.h"
+#include "update/installer.h"
+#include "update/release_json.h"
+#include "update/update_check.h"
 
 // The tray panel end to end: the real nesk.exe and nesk-studio.exe side by side in a portable
 // folder, the panel asked for by a second start of nesk.exe, driven with real input through
@@ -437,6 +442,54 @@ TEST_F(TrayPanelProgram, QuitEndsTheResidentAndThePanel) {
   DWORD code = 1;
   GetExitCodeProcess(resident_, &code);
   EXPECT_EQ(code, 0u);
+}
+
+// The update card with the real resident: a studio built to ask the local test host opens on
+// the settings index, finds the signed 0.2.3, and "Update" downloads and verifies the installer,
+// takes the resident's hold and starts the stand-in installer for the resident, which then quits.
+TEST_F(TrayPanelProgram, UpdateCardHandsOverToTheInstallerForTheResident) {
+  const update::testing::LocalHost* host = update::testing::LocalHost::get();
+  ASSERT_NE(host, nullptr) << "the local update host does not run";
+  const std::string installer = testing::read_bytes(NESK_FAKE_INSTALLER);
+  const update::Release release =
+      update::testing::signed_release("0.2.3", installer.size(), update::testing::sha256_hex(installer));
+  host->serve(update::MANIFEST_PATH, update::release_json(release));
+  host->serve(update::installer_path(release.version), installer);
+  std::filesystem::copy_file(NESK_LOCAL_UPDATES_STUDIO, folder_ / L"nesk-studio.exe",
+                             std::filesystem::copy_options::overwrite_existing);
+  core::Settings settings = saved_settings();
+  settings.auto_updates = true;
+  ASSERT_TRUE(core::save_settings(settings, data()));
+
+  ASSERT_TRUE(start_resident());
+  const DWORD resident_pid = GetProcessId(resident_);
+  const HANDLE request = start(L"--settings");
+  EXPECT_TRUE(request && wait_for_exit(request, 10s));
+  const HWND panel = wait_for_window(kPanelTitle);
+  ASSERT_TRUE(panel);
+  const HANDLE panel_process = track_studio(panel);
+  // Opened on the settings index with automatic updates on, the panel checks at once.
+  const auto asked = [&](const std::string& path) {
+    const std::vector<std::string> requests = host->requests();
+    return std::any_of(requests.begin(), requests.end(), [&](const std::string& r) { return r.find(path) != std::string::npos; });
+  };
+  EXPECT_TRUE(pump_until([&] { return asked(std::string(update::MANIFEST_PATH)); }, 20s));
+  settle(1500ms);
+  (void)screen_shot("tray_panel_update_found.png");
+  // "update-action" follows "back", "dismiss" and the four section rows.
+  press({VK_TAB}, 7);
+  press({VK_SPACE});
+  const std::filesystem::path log = data() / L"updates" / L"installer.log";
+  ASSERT_TRUE(pump_until([&] { return std::filesystem::exists(log); }, 30s)) << "the installer never started";
+  const std::string logged = testing::read_bytes(log);
+  EXPECT_NE(logged.find("/S /UPDATE"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("NESK_UPDATE_PID=" + std::to_string(resident_pid)), std::string::npos) << logged;
+  EXPECT_TRUE(asked(update::installer_path(release.version)));
+  // The hand-over ends the panel and asks the resident to quit.
+  EXPECT_TRUE(wait_for_exit(panel_process, 15s));
+  EXPECT_TRUE(wait_for_exit(resident_, 15s));
+  host->remove(update::MANIFEST_PATH);
+  host->remove(update::installer_path(release.version));
 }
 
 }  // namespace
