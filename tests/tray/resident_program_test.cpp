@@ -344,7 +344,8 @@ TEST(ResidentProgram, IconExistsExactlyWhileTheResidentRuns) {
   ResidentFolder folder;
   HWND resident = folder.start_resident(L"--background");
   ASSERT_TRUE(resident);
-  EXPECT_TRUE(icon_exists(resident));
+  // The window is made a moment before its icon is added.
+  EXPECT_TRUE(testing::pump_until([&] { return icon_exists(resident); }, 5s));
   quit(folder, resident);
   EXPECT_FALSE(icon_exists(resident));
 }
