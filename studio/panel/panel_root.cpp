@@ -73,6 +73,15 @@ PanelUpdates& updates_of(PanelScreen& screen, Panel& panel, ui::win32::Applicati
   return *screen.updates;
 }
 
+// Ends a recording in progress as cancelled; its task then hands the panel nothing to apply.
+void cancel_recording(PanelScreen& screen) {
+  if (screen.shortcut_field) shortcut::finish_recording(screen.shortcut_field->window, *screen.shortcut_field->cell, {});
+}
+
+PanelPickerHost picker_host(PanelScreen& screen, Panel& panel) {
+  return PanelPickerHost(panel, screen.picker_jobs, screen.picker_services);
+}
+
 shortcut::ShortcutState shortcut_state(Panel& panel) {
   return {panel.settings, panel.active_hotkey, panel.hotkey_conflict, panel.status};
 }
@@ -123,18 +132,16 @@ WindowPanelHost::Hooks piece_hooks(PanelScreen* screen, ui::win32::Application& 
   };
   hooks.apply_shortcut = [screen](Panel& panel, core::Hotkey hotkey) {
     // A recording started earlier would hold a pair the resident no longer has.
-    if (screen->shortcut_field) shortcut::finish_recording(screen->shortcut_field->window, *screen->shortcut_field->cell, {});
+    cancel_recording(*screen);
     shortcut::apply_shortcut(shortcut::system_shortcut_host(), shortcut_state(panel), hotkey.mods, hotkey.key);
   };
-  hooks.cancel_recording = [screen] {
-    if (screen->shortcut_field) shortcut::finish_recording(screen->shortcut_field->window, *screen->shortcut_field->cell, {});
-  };
+  hooks.cancel_recording = [screen] { cancel_recording(*screen); };
   hooks.open_folder_picker = [screen](Panel& panel) {
-    PanelPickerHost host(panel, screen->picker_jobs, screen->picker_services);
+    PanelPickerHost host = picker_host(*screen, panel);
     open_folder_picker(host);
   };
   hooks.navigate_folder = [screen](Panel& panel, const std::string& typed) {
-    PanelPickerHost host(panel, screen->picker_jobs, screen->picker_services);
+    PanelPickerHost host = picker_host(*screen, panel);
     navigate_folder(host, std::filesystem::path(core::to_wide(typed)));
   };
   return hooks;
@@ -147,14 +154,14 @@ ui::Element picker_page(ui::RenderContext& cx, PanelScreen& s, const PanelAct& a
   PanelScreen* screen = &s;
   actions.navigate = [act, screen](std::filesystem::path folder) {
     act([&](Panel& p) {
-      PanelPickerHost host(p, screen->picker_jobs, screen->picker_services);
+      PanelPickerHost host = picker_host(*screen, p);
       navigate_folder(host, std::move(folder));
     });
   };
   actions.cancel = [act] { act([](Panel& p) { go_back(p); }); };
   actions.use_folder = [act, screen] {
     act([&](Panel& p) {
-      PanelPickerHost host(p, screen->picker_jobs, screen->picker_services);
+      PanelPickerHost host = picker_host(*screen, p);
       use_picked_folder(host);
     });
   };
@@ -186,7 +193,7 @@ ui::WindowCore::RenderRoot panel_root(ui::win32::Application& app, ui::win32::Wi
     return weak
         .update([&](PanelScreen& s, const ui::ViewContext& cx) {
           if (!s.panel) return;
-          PanelPickerHost host(*s.panel, s.picker_jobs, s.picker_services);
+          PanelPickerHost host = picker_host(s, *s.panel);
           body(host);
           cx.notify();
         })

@@ -40,42 +40,16 @@ PortableStudio capture_studio(const std::filesystem::path& save_folder) {
                                           escaped + "\"}");
 }
 
-void send_mouse(DWORD flags, int x, int y) {
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = static_cast<LONG>((x * 65536 + w / 2) / w);
-  input.mi.dy = static_cast<LONG>((y * 65536 + h / 2) / h);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-  settle(30ms);
-}
-
 void drag(POINT from, POINT to) {
-  send_mouse(0, from.x, from.y);
-  send_mouse(MOUSEEVENTF_LEFTDOWN, from.x, from.y);
-  for (int i = 1; i <= 8; ++i) send_mouse(0, from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);
+  send_mouse(0, from);
+  send_mouse(MOUSEEVENTF_LEFTDOWN, from);
+  for (int i = 1; i <= 8; ++i) send_mouse(0, {from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
   settle(100ms);
-  send_mouse(MOUSEEVENTF_LEFTUP, to.x, to.y);
+  send_mouse(MOUSEEVENTF_LEFTUP, to);
   settle(200ms);
 }
 
-void send_key(WORD key, bool ctrl = false) {
-  std::vector<INPUT> inputs;
-  const auto add = [&](WORD k, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = k;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(input);
-  };
-  if (ctrl) add(VK_CONTROL, false);
-  add(key, false);
-  add(key, true);
-  if (ctrl) add(VK_CONTROL, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  settle(300ms);
-}
+void send_key(WORD key, bool ctrl = false) { press(ctrl ? std::vector<WORD>{VK_CONTROL, key} : std::vector<WORD>{key}); }
 
 // The clipboard's bitmap (CF_DIBV5, top-down or bottom-up) as opaque RGBA, and its "PNG" block.
 std::optional<core::Bitmap> clipboard_bitmap() {
@@ -221,11 +195,11 @@ TEST(CaptureEditorProgram, WindowModePicksThePatternWindow) {
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before));
   send_key('2');
-  send_mouse(0, 600, 250);
+  send_mouse(0, {600, 250});
   settle(300ms);
   screen_shot("editor_7_window_mode.png");
-  send_mouse(MOUSEEVENTF_LEFTDOWN, 600, 250);
-  send_mouse(MOUSEEVENTF_LEFTUP, 600, 250);
+  send_mouse(MOUSEEVENTF_LEFTDOWN, {600, 250});
+  send_mouse(MOUSEEVENTF_LEFTUP, {600, 250});
   settle(1000ms);
   screen_shot("editor_8_window_picked.png");
   const std::uint32_t sequence = clipboard_sequence();
@@ -250,10 +224,8 @@ TEST(CaptureEditorProgram, ScreenModeCopiesTheWholeDisplay) {
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before));
   send_key('3');
-  send_mouse(0, 900, 600);
-  send_mouse(MOUSEEVENTF_LEFTDOWN, 900, 600);
-  send_mouse(MOUSEEVENTF_LEFTUP, 900, 600);
-  settle(500ms);
+  click({900, 600});
+  settle(100ms);
   screen_shot("editor_9_screen_mode.png");
   const std::uint32_t sequence = clipboard_sequence();
   send_key(VK_RETURN);

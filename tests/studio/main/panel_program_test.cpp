@@ -33,25 +33,13 @@ HWND wait_for_panel() {
   return found;
 }
 
-void press(WORD key, int times = 1) {
-  for (int i = 0; i < times; ++i) {
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
-    settle(150ms);
-  }
-  settle(250ms);
-}
-
 // From the settings index: Tab past Back and Dismiss to the section's row and open it, then Tab
 // to the control at `tabs` (Back is 1) and press Space on it.
 void press_control(int section, int tabs) {
-  press(VK_TAB, 3 + section);
-  press(VK_SPACE);
-  press(VK_TAB, tabs);
-  press(VK_SPACE);
+  press({VK_TAB}, 3 + section);
+  press({VK_SPACE});
+  press({VK_TAB}, tabs);
+  press({VK_SPACE});
 }
 
 std::optional<std::string> read_file(const std::filesystem::path& path) {
@@ -87,9 +75,9 @@ TEST(PanelProgram, TheKeyboardTurnsOnTheCursorAndTheFileIsWrittenWhole) {
   std::optional<std::string> written;
   pump_until([&] { return (written = read_file(studio.data() / L"settings.json")) && *written == text.value(); }, 5s);
   EXPECT_EQ(written, text.value());
-  press(VK_ESCAPE);
-  press(VK_ESCAPE);
-  press(VK_ESCAPE);
+  press({VK_ESCAPE});
+  press({VK_ESCAPE});
+  press({VK_ESCAPE});
   EXPECT_EQ(studio.wait(10s), std::optional<DWORD>(0));
 }
 
@@ -130,7 +118,7 @@ TEST(PanelProgram, TheSignInSwitchWritesAndRemovesTheRunValue) {
   ASSERT_TRUE(value);
   EXPECT_TRUE(value->ends_with(L"\" --background")) << std::filesystem::path(*value).string();
   EXPECT_EQ(value->front(), L'"');
-  press(VK_SPACE);
+  press({VK_SPACE});
   EXPECT_FALSE(run_value());
   PostMessageW(panel, WM_CLOSE, 0, 0);
   EXPECT_EQ(studio.wait(10s), std::optional<DWORD>(0));

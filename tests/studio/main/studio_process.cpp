@@ -9,6 +9,8 @@
 
 namespace nesk::studio {
 
+using namespace std::chrono_literals;
+
 void settle(std::chrono::milliseconds time) {
   pump_until([] { return false; }, time);
 }
@@ -16,6 +18,42 @@ void settle(std::chrono::milliseconds time) {
 RECT virtual_screen() {
   const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
   return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+void send_mouse(DWORD flags, POINT at) {
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>((at.x * 65536 + w / 2) / w);
+  input.mi.dy = static_cast<LONG>((at.y * 65536 + h / 2) / h);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+  settle(50ms);
+}
+
+void click(POINT at) {
+  send_mouse(0, at);
+  send_mouse(MOUSEEVENTF_LEFTDOWN, at);
+  send_mouse(MOUSEEVENTF_LEFTUP, at);
+  settle(400ms);
+}
+
+void press(std::vector<WORD> keys, int times) {
+  for (int i = 0; i < times; ++i) {
+    std::vector<INPUT> inputs;
+    for (int up = 0; up < 2; ++up) {
+      for (std::size_t k = 0; k < keys.size(); ++k) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = up ? keys[keys.size() - 1 - k] : keys[k];
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+      }
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    settle(150ms);
+  }
+  settle(250ms);
 }
 
 core::Bitmap screen_shot(const char* name) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/document/geometry.h"
 #include "support/message_pump.h"
@@ -24,6 +25,13 @@ RECT virtual_screen();
 // The screen as a user sees it, opaque RGBA; also left as a PNG in the build folder for a look
 // when named.
 core::Bitmap screen_shot(const char* name);
+
+// Real input through SendInput on the test display: the mouse at a screen point (flags as for
+// mouse input; moves alone with 0), a click there, and one key combination `times` times, its
+// modifiers down first and up last.
+void send_mouse(DWORD flags, POINT at);
+void click(POINT at);
+void press(std::vector<WORD> keys, int times = 1);
 
 // nesk-studio.exe running from a folder of its own with "portable.flag" (and the given
 // settings.json, if any), so its data is the test's; ended when the test ends, whatever happened.
