@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/file_system.h"
 #include "core/protocol.h"
 #include "core/resident_messages.h"
 #include "core/text_choice.h"
@@ -53,16 +54,7 @@ void WindowUpdateHost::start_download(const update::Release& release) {
       });
 }
 
-core::Result<std::filesystem::path> WindowUpdateHost::executable_path() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return core::last_os_error();
-    if (length < path.size()) return std::filesystem::path(path.substr(0, length));
-    if (path.size() >= 32768) return core::os_error(ERROR_INSUFFICIENT_BUFFER);
-    path.resize(path.size() * 2);
-  }
-}
+core::Result<std::filesystem::path> WindowUpdateHost::executable_path() { return core::executable_path(); }
 
 HWND WindowUpdateHost::find_resident() { return core::find_resident(); }
 
