@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/file_system.h"
-#include "core/protocol.h"
 #include "core/resident_messages.h"
 #include "core/text_choice.h"
 #include "ui/view/task.h"
@@ -66,12 +65,7 @@ std::uint32_t WindowUpdateHost::window_process(HWND window) {
 
 std::uint32_t WindowUpdateHost::own_process_id() { return GetCurrentProcessId(); }
 
-bool WindowUpdateHost::request_update_hold(HWND resident) {
-  DWORD_PTR reply = 0;
-  return SendMessageTimeoutW(resident, core::MSG_BEGIN_UPDATE_HOLD, GetCurrentProcessId(), 0, SMTO_ABORTIFHUNG,
-                             core::RESIDENT_SEND_TIMEOUT, &reply) != 0 &&
-         reply == 1;
-}
+bool WindowUpdateHost::request_update_hold(HWND resident) { return core::request_update_hold(resident); }
 
 void WindowUpdateHost::post(HWND window, std::uint32_t message, std::uintptr_t wparam) {
   PostMessageW(window, message, wparam, 0);
