@@ -6,12 +6,6 @@
 #include "studio/design/interaction_styles.h"
 
 namespace nesk::studio::design {
-
-const char* const CHECK_ICON =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" )"
-    R"(stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">)"
-    R"(<path d="M20 6 9 17l-5-5"/></svg>)";
-
 namespace {
 
 // Plain weighted luma of the 8-bit channels, no gamma.

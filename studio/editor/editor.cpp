@@ -60,10 +60,6 @@ Editor::Editor(DesktopCapture grab, core::Settings copy, std::filesystem::path f
   pointer = {cx - static_cast<float>(capture.origin.x), cy - static_cast<float>(capture.origin.y)};
 }
 
-std::string tr(const Editor& editor, std::string_view russian, std::string_view english) {
-  return std::string(core::tr(editor.settings, russian, english));
-}
-
 std::optional<core::IntRect> highlight_rect(const Editor& e) {
   if (e.document) {
     const core::IntRect& crop = e.document->crop;

@@ -9,6 +9,7 @@
 #include "core/document/annotation.h"
 #include "core/document/document.h"
 #include "core/settings.h"
+#include "core/text_choice.h"
 #include "studio/capture/capture_types.h"
 #include "studio/design/motion.h"
 #include "studio/design/palette.h"
@@ -95,7 +96,7 @@ core::IntRect union_bounds(const std::vector<core::Annotation>& before, const st
 // Ends the gesture in progress and puts its snapshot back.
 void cancel_gesture(Editor& editor);
 
-// A status text pair in the editor's language.
-std::string tr(const Editor& editor, std::string_view russian, std::string_view english);
+// tr(editor, russian, english): a text pair in the editor's language.
+using core::tr;
 
 }  // namespace nesk::studio::editor

@@ -27,10 +27,6 @@ std::optional<update::Release> newer_release(std::optional<update::Release> cach
   return cached;
 }
 
-std::string_view tr(const Panel& panel, std::string_view russian, std::string_view english) {
-  return core::tr(panel.settings, russian, english);
-}
-
 void set_page(Panel& panel, PanelPage page) {
   panel.host.cancel_recording();
   panel.recording.reset();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/text_choice.h"
 #include "studio/design/palette.h"
 #include "studio/panel/folder_picker/folder_picker.h"
 #include "studio/panel/panel_host.h"
@@ -53,8 +54,8 @@ struct Panel {
 // The cached release when it is newer than the running programs.
 std::optional<update::Release> newer_release(std::optional<update::Release> cached);
 
-// A text pair in the panel's language.
-std::string_view tr(const Panel& panel, std::string_view russian, std::string_view english);
+// tr(panel, russian, english): a text pair in the panel's language.
+using core::tr;
 
 // The one way to change the page: ends a recording, a slider drag (saving it) and the folder
 // picker, clears the status line, starts the first automatic check on the settings index.
