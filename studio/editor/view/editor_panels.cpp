@@ -7,6 +7,7 @@
 #include "studio/design/buttons.h"
 #include "studio/design/swatch.h"
 #include "studio/editor/editor_commands.h"
+#include "studio/editor/input/desktop_lookup.h"
 #include "studio/editor/text_entry.h"
 #include "studio/editor/view/icons.h"
 #include "ui/text/text_input_element.h"
@@ -74,23 +75,13 @@ std::optional<std::string> status_text(const Editor& e) {
 std::optional<ui::Element> status_line(const Editor& e, const ToolbarGeometry& g) {
   const std::optional<std::string> text = status_text(e);
   if (!text) return std::nullopt;
-  // The bottom of the toolbar's monitor, not of the whole desktop: monitors may differ in height.
-  float monitor_bottom = static_cast<float>(e.capture.size.height) / g.scale;
-  const float px = static_cast<float>(e.capture.origin.x) + e.toolbar_anchor.x;
-  const float py = static_cast<float>(e.capture.origin.y) + e.toolbar_anchor.y;
-  for (const MonitorInfo& m : e.capture.monitors) {
-    const float x = static_cast<float>(m.rect.x), y = static_cast<float>(m.rect.y);
-    if (x <= px && px < x + static_cast<float>(m.rect.width) && y <= py && py < y + static_cast<float>(m.rect.height)) {
-      monitor_bottom = (y + static_cast<float>(m.rect.height) - static_cast<float>(e.capture.origin.y)) / g.scale;
-      break;
-    }
-  }
   ui::Hsla bg = ui::rgba(0x12212DEC);
   return ui::div()
       .id("status-line")
       .absolute()
       .left(ui::px(g.monitor_left))
-      .top(ui::px(monitor_bottom - 23 - 31))
+      // The bottom of the toolbar's monitor, not of the whole desktop: monitors may differ in height.
+      .top(ui::px(g.monitor_bottom - 23 - 31))
       .h(31)
       .w(g.available_width)
       .flex_row()
@@ -111,16 +102,7 @@ std::optional<ui::Element> size_label(const Editor& e, float s) {
   if (!r || core::rect_is_empty(*r)) return std::nullopt;
   std::string text = std::to_string(r->width) + " \xC3\x97 " + std::to_string(r->height);
   if (e.stage() == EditorStage::Overlay && e.capture_mode == core::CaptureMode::Window) {
-    const float px = static_cast<float>(e.capture.origin.x) + e.pointer.x;
-    const float py = static_cast<float>(e.capture.origin.y) + e.pointer.y;
-    const WindowInfo* hit = nullptr;
-    for (const WindowInfo& w : e.capture.windows) {
-      const float x = static_cast<float>(w.rect.x), y = static_cast<float>(w.rect.y);
-      if (x <= px && px < x + static_cast<float>(w.rect.width) && y <= py && py < y + static_cast<float>(w.rect.height)) {
-        hit = &w;
-        break;
-      }
-    }
+    const WindowInfo* hit = window_at(e.capture, e.pointer);
     if (hit == nullptr) return std::nullopt;
     text = hit->title + "  \xC2\xB7  " + std::to_string(r->width) + " \xC3\x97 " + std::to_string(r->height);
   }
