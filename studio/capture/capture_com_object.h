@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/com_ptr.h"
+
 namespace nesk::studio {
 
 // How many COM objects made by this code (the stand-in layer, the frame handler and test fakes)
@@ -23,6 +25,8 @@ class ComObject : public Interfaces... {
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) {
     if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (core::null_iid(iid)) return E_POINTER;
     *out = iid == __uuidof(IUnknown) ? static_cast<IUnknown*>(first()) : find_interface(iid);
     if (*out == nullptr) return E_NOINTERFACE;
     AddRef();

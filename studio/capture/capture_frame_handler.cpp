@@ -21,11 +21,7 @@ FrameArrivedHandler::~FrameArrivedHandler() { live_capture_objects().fetch_sub(1
 HRESULT STDMETHODCALLTYPE FrameArrivedHandler::QueryInterface(REFIID iid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  // Callers across the ABI may pass a null IID; the barrier keeps the compiler from assuming that
-  // a reference is never null and dropping the check.
-  const void* iid_address = &iid;
-  asm("" : "+r"(iid_address));
-  if (iid_address == nullptr) return E_POINTER;
+  if (core::null_iid(iid)) return E_POINTER;
   if (iid == __uuidof(IUnknown) || iid == __uuidof(IFrameArrivedHandler) || iid == __uuidof(IAgileObject)) {
     *out = static_cast<IFrameArrivedHandler*>(this);
     AddRef();
