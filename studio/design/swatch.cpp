@@ -4,6 +4,7 @@
 
 #include "studio/design/icons.h"
 #include "studio/design/interaction_styles.h"
+#include "studio/design/soft_shadow.h"
 
 namespace nesk::studio::design {
 namespace {
@@ -34,10 +35,7 @@ ui::Element color_swatch(const ui::ElementId& id, std::uint32_t rgb, bool select
                            .border_colour(ui::Hsla{});
   swatch = focus_border(std::move(swatch), ring);
   const double l = luma(rgb);
-  if (l > 0.93) {
-    const ui::Hsla shade = ui::rgb(0x000000).opacity(0.1f);
-    swatch = std::move(swatch).shadow({ui::BoxShadow{shade, {0, 1}, 3, 0}, ui::BoxShadow{shade, {0, 1}, 2, -1}});
-  }
+  if (l > 0.93) swatch = std::move(swatch).shadow(soft_shadow());
   if (selected) swatch = std::move(swatch).child(svg_icon(CHECK_ICON, 14, ui::rgb(l > 0.55 ? 0x15202B : 0xFFFFFF)));
   return swatch;
 }
