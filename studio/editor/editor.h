@@ -21,7 +21,16 @@ namespace nesk::studio::editor {
 
 // Remembered size per tool, in Tool order.
 inline constexpr std::array<float, 11> DEFAULT_TOOL_SIZES = {4, 4, 18, 4, 4, 4, 4, 24, 32, 9, 12};
-inline constexpr core::Rgb DEFAULT_INK{0xEC, 0x4C, 0x59};
+// The inks offered in the tool options, the first one before any is chosen.
+inline constexpr std::array<core::Rgb, 8> INK_SWATCHES = {{{0xEC, 0x4C, 0x59},
+                                                           {0xFA, 0xAB, 0x3F},
+                                                           {0xF7, 0xDA, 0x4A},
+                                                           {0x48, 0xBE, 0x80},
+                                                           {0x50, 0xA6, 0xFB},
+                                                           {0x9F, 0x6F, 0xEF},
+                                                           {0xFA, 0xFB, 0xFC},
+                                                           {0x1E, 0x22, 0x29}}};
+inline constexpr core::Rgb DEFAULT_INK = INK_SWATCHES[0];
 inline constexpr float TOOLBAR_TOP_OFFSET = 18;  // logical pixels
 // The size range of adjust_style (SIZE_MIN and SIZE_MAX are taken by the C library).
 inline constexpr float STYLE_SIZE_MIN = 1;

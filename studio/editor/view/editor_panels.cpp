@@ -15,8 +15,6 @@
 namespace nesk::studio::editor {
 namespace {
 
-constexpr std::uint32_t INK_SWATCHES[] = {0xEC4C59, 0xFAAB3F, 0xF7DA4A, 0x48BE80, 0x50A6FB, 0x9F6FEF, 0xFAFBFC, 0x1E2229};
-
 std::uint32_t packed(core::Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
 
 float desktop_width(const Editor& e, float s) { return static_cast<float>(e.capture.size.width) / s; }
@@ -36,16 +34,11 @@ ui::Element tool_options(Editor& e, ui::RenderContext& cx, const design::Palette
     return std::move(row).child(ui::div().padding_x(7).text_size(12).child(tr(e, "Выберите пометку на снимке", "Select an annotation")));
   }
   if (kind != core::Tool::Blur && kind != core::Tool::Pixelate) {
-    for (std::size_t i = 0; i < 8; ++i) {
-      const std::uint32_t rgb = INK_SWATCHES[i];
-      row = std::move(row).child(design::color_swatch(ui::ElementId("ink-color", i), rgb, rgb == packed(colour), 22, sp.accent)
-                                     .on_click([act, rgb](const ui::ClickEvent&, ui::EventContext&) {
-                                       act([rgb](Editor& ed) {
-                                         adjust_style(ed, core::Rgb{static_cast<std::uint8_t>(rgb >> 16),
-                                                                   static_cast<std::uint8_t>(rgb >> 8),
-                                                                   static_cast<std::uint8_t>(rgb)},
-                                                      0);
-                                       });
+    for (std::size_t i = 0; i < INK_SWATCHES.size(); ++i) {
+      const core::Rgb ink = INK_SWATCHES[i];
+      row = std::move(row).child(design::color_swatch(ui::ElementId("ink-color", i), packed(ink), ink == colour, 22, sp.accent)
+                                     .on_click([act, ink](const ui::ClickEvent&, ui::EventContext&) {
+                                       act([ink](Editor& ed) { adjust_style(ed, ink, 0); });
                                      }));
     }
     row = std::move(row).child(design::separator(sp.text));
