@@ -65,12 +65,7 @@ ui::Element editor_toolbar(Editor& e, const ToolbarGeometry& g, design::Backdrop
   const design::Palette sp = design::surface_palette(e.palette);
   const float s = g.scale;
   const ui::Instant now = cx.now();
-  if (e.palette.motion <= 0) {
-    e.toolbar_motion.target = g.width;
-    e.toolbar_motion.strength = 0;
-  } else if (!(e.toolbar_motion.target == g.width)) {
-    design::retarget(e.toolbar_motion, g.width, e.palette.motion, now);
-  }
+  design::retarget(e.toolbar_motion, g.width, e.palette.motion, now);
   const design::MotionSample m = design::capsule_motion(e.toolbar_motion, now);
   if (m.moving) cx.request_animation_frame();
   float wa = std::min(m.position, g.available_width);
