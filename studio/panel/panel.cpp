@@ -30,7 +30,7 @@ std::optional<update::Release> newer_release(std::optional<update::Release> cach
 void set_page(Panel& panel, PanelPage page) {
   panel.host.cancel_recording();
   panel.recording.reset();
-  panel.status.reset();
+  panel.status.clear();
   if (panel.slider_drag) {
     panel.slider_drag.reset();
     persist_settings(panel);

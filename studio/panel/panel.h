@@ -14,6 +14,7 @@
 #include "studio/panel/panel_page.h"
 #include "studio/panel/slider.h"
 #include "studio/panel/updates/update_state.h"
+#include "ui/view/status_line.h"
 #include "ui/view/ui_task.h"
 #include "update/release.h"
 
@@ -39,7 +40,7 @@ struct Panel {
   std::vector<std::filesystem::path> recent;
   std::optional<update::Release> available_update;
   std::optional<FolderPicker> folder_picker;
-  std::optional<std::string> status;
+  ui::StatusLine status;
   UpdateState update_state;
   std::optional<ui::UiTask> recording;  // the running shortcut recording
   std::optional<core::Hotkey> active_hotkey;

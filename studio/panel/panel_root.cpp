@@ -209,8 +209,7 @@ ui::WindowCore::RenderRoot panel_root(ui::win32::Application& app, ui::win32::Wi
   view->panel = std::make_unique<Panel>(std::move(start), view->host);
 
   screen->home.logo = design::brand_image();
-  screen->home.host = std::make_unique<WindowHomeHost>(
-      handle, closing, [screen](std::optional<std::string> text) { screen->panel->status = std::move(text); });
+  screen->home.host = std::make_unique<WindowHomeHost>(handle, closing, screen->panel->status);
   screen->home.thumbnails = Thumbnails::create(thumbnails_on_pool(app.background(), app.foreground()), [weak] {
     (void)weak.update([](PanelScreen&, const ui::ViewContext& cx) { cx.notify(); });
   });
