@@ -17,7 +17,7 @@ Panel::Panel(PanelStart start, PanelHost& host_)
       page(start.open_settings ? PanelPage::settings_index() : PanelPage::home()),
       host(host_) {
   host.focus_panel();
-  if (start.open_settings && settings.auto_updates) start_update_check(*this, false);
+  if (start.open_settings && settings.auto_updates) host.start_update_check(*this, false);
 }
 
 std::optional<update::Release> newer_release(std::optional<update::Release> cached) {
@@ -39,7 +39,7 @@ void set_page(Panel& panel, PanelPage page) {
   panel.page = page;
   if (page.kind == PanelPage::Kind::SettingsIndex && panel.settings.auto_updates &&
       panel.update_state.stage == UpdateStage::Idle) {
-    start_update_check(panel, false);
+    panel.host.start_update_check(panel, false);
   }
   panel.host.focus_panel();
 }
@@ -90,16 +90,11 @@ bool panel_appearance_changed(Panel& panel) {
   return true;
 }
 
-void start_update_check(Panel& panel, bool manual) {
-  panel.update_state = UpdateState{UpdateStage::Checking, {}};
-  panel.host.start_update_check(panel, manual);
-}
-
 void update_action(Panel& panel) {
   if (panel.available_update) {
     panel.host.start_install(panel);
   } else {
-    start_update_check(panel, true);
+    panel.host.start_update_check(panel, true);
   }
 }
 

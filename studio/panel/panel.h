@@ -38,10 +38,11 @@ struct Panel {
 
   core::Settings settings;
   std::vector<std::filesystem::path> recent;
+  // The update card, written by the update logic alone (PanelUpdates through the host).
   std::optional<update::Release> available_update;
+  UpdateState update_state;
   std::optional<FolderPicker> folder_picker;
   ui::StatusLine status;
-  UpdateState update_state;
   std::optional<ui::UiTask> recording;  // the running shortcut recording
   std::optional<core::Hotkey> active_hotkey;
   design::Palette palette;
@@ -84,9 +85,8 @@ bool panel_accent_changed(Panel& panel);
 bool panel_deactivated(Panel& panel, bool active);
 bool panel_appearance_changed(Panel& panel);
 
-// The update card's button: the install hand-off when a newer release is known, else a check.
+// The update card's button: the install hand-off when a newer release is known, else a manual
+// check.
 void update_action(Panel& panel);
-// A check: the card shows Checking while the host runs it.
-void start_update_check(Panel& panel, bool manual);
 
 }  // namespace nesk::studio::panel

@@ -112,7 +112,7 @@ class UpdateHandOff : public ::testing::Test {
     services.updates_folder = updates_;
     auto system = std::make_unique<WindowUpdateHost>(std::move(services));
     WindowUpdateHost& attached = *system;
-    updates_model_ = std::make_shared<PanelUpdates>(std::move(system), std::nullopt);
+    updates_model_ = std::make_shared<PanelUpdates>(std::move(system), card_, offered_);
     attached.attach([weak = std::weak_ptr<PanelUpdates>(updates_model_)](const WindowUpdateHost::Apply& step) {
       if (const auto live = weak.lock()) step(*live);
     }, settings_);
@@ -141,6 +141,9 @@ class UpdateHandOff : public ::testing::Test {
   ui::ForegroundExecutor ui_;
   HWND window_ = nullptr;
   int closes_ = 0;
+  // The panel's update card, which the model writes.
+  UpdateState card_;
+  std::optional<update::Release> offered_;
   std::shared_ptr<PanelUpdates> updates_model_;
 };
 
