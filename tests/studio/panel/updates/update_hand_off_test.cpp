@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/file_system.h"
 #include "core/protocol.h"
+#include "core/unicode.h"
 #include "local_host.h"
 #include "release_signer.h"
 #include "studio/panel/updates/panel_updates.h"
@@ -75,19 +77,6 @@ class StandInResident {
   HWND window_ = nullptr;
   std::vector<Received> received_;
 };
-
-std::string utf8(const std::wstring& text) {
-  std::string out(text.size() * 4, '\0');
-  out.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                          out.data(), static_cast<int>(out.size()), nullptr, nullptr)));
-  return out;
-}
-
-std::wstring own_folder() {
-  wchar_t path[MAX_PATH * 4];
-  const std::wstring own(path, GetModuleFileNameW(nullptr, path, MAX_PATH * 4));
-  return own.substr(0, own.find_last_of(L'\\'));
-}
 
 class UpdateHandOff : public ::testing::Test {
  protected:
@@ -174,7 +163,7 @@ TEST_F(UpdateHandOff, ChecksDownloadsTakesTheHoldAndStartsTheInstaller) {
   const std::string log = nesk::testing::read_bytes(log_path());
   EXPECT_NE(log.find("\nargs=/S /UPDATE\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\nNESK_UPDATE_PID=" + std::to_string(GetCurrentProcessId()) + "\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("\nNESK_UPDATE_DIR=" + utf8(own_folder()) + "\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\nNESK_UPDATE_DIR=" + core::utf8_lossy(core::executable_folder().native()) + "\n"), std::string::npos) << log;
 }
 
 TEST_F(UpdateHandOff, RefusedHoldStartsNothingAndTheNextAttemptReusesTheInstaller) {
