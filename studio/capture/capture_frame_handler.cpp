@@ -14,8 +14,9 @@ FrameArrivedHandler::FrameArrivedHandler(FrameSignalSender sender) : sender_(std
 }
 
 void* FrameArrivedHandler::find_interface(REFIID iid) {
-  if (iid == __uuidof(IFrameArrivedHandler) || iid == __uuidof(IAgileObject)) return as_interface<IFrameArrivedHandler>();
-  if (iid != __uuidof(IMarshal) || !marshaler_) return nullptr;
+  if (iid == __uuidof(IAgileObject)) return as_interface<IFrameArrivedHandler>();
+  if (iid != __uuidof(IMarshal)) return ComObject::find_interface(iid);
+  if (!marshaler_) return nullptr;
   void* marshal = nullptr;
   if (FAILED(marshaler_->QueryInterface(iid, &marshal))) return nullptr;
   // The aggregated marshaler counted that reference on this object, which QueryInterface counts
