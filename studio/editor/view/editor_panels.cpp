@@ -75,7 +75,8 @@ std::optional<ui::Element> status_line(const Editor& e, const ToolbarGeometry& g
   const std::optional<std::string> text = status_text(e);
   if (!text) return std::nullopt;
   // The bottom of the toolbar's monitor, not of the whole desktop: monitors may differ in height.
-  float monitor_bottom = static_cast<float>(e.capture.size.height) / g.scale;
+  const float desktop_bottom = static_cast<float>(e.capture.size.height) / g.scale;
+  float monitor_bottom = desktop_bottom;
   const float px = static_cast<float>(e.capture.origin.x) + e.toolbar_anchor.x;
   const float py = static_cast<float>(e.capture.origin.y) + e.toolbar_anchor.y;
   for (const MonitorInfo& m : e.capture.monitors) {
@@ -90,8 +91,8 @@ std::optional<ui::Element> status_line(const Editor& e, const ToolbarGeometry& g
       .id("status-line")
       .absolute()
       .left(ui::px(g.monitor_left))
-      .top(ui::px(monitor_bottom - 23 - 31))
-      .h(31)
+      // Held by its bottom edge: a message too long for one line grows upwards.
+      .bottom(ui::px(desktop_bottom - monitor_bottom + 23))
       .w(g.available_width)
       .flex_row()
       .justify_center()

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -43,6 +44,13 @@ const Scene kScenes[] = {
        e.options_open = true;
        e.toast = tr(e, "Файл не записан", "Could not save") + " · " +
                  tr(e, "Отказано в доступе. (os error 5)", "Access is denied. (os error 5)");
+     }},
+    // A small monitor: the toolbar at its narrowest two rows, and a failure too long for one line.
+    {"narrow", 640, 500, true,
+     [](Editor& e, EditorWindow&) {
+       e.tool = core::Tool::Blur;
+       e.options_open = true;
+       e.toast = tr(e, "Окно недоступно", "Window unavailable") + " · No frame received from Windows · timed out waiting on channel";
      }},
     {"text_bar", 1200, 500, true,
      [](Editor& e, EditorWindow& window) {
@@ -91,7 +99,12 @@ TEST_P(EditorLanguages, EveryBarShowsItsTextsWhole) {
     EXPECT_TRUE(window.bounds("capture-toolbar"));
     EXPECT_EQ(window.bounds("tool-options").has_value(), e.options_open && !e.text_edit);
     EXPECT_EQ(window.bounds("text-bar").has_value(), e.text_edit.has_value());
-    EXPECT_EQ(window.bounds("status").has_value(), !scene.editing || e.toast.has_value());
+    const std::optional<ui::Rect> status = window.bounds("status");
+    EXPECT_EQ(status.has_value(), !scene.editing || e.toast.has_value());
+    // The status pill stands 23 above the bottom edge, however many lines it holds.
+    if (status) {
+      EXPECT_NEAR(status->bottom(), window.logical_size().height - 23, 0.5f);
+    }
     // No text of the capture window is meant to be cut with "…".
     const ui::testing::TextFit fit = ui::testing::check_text_fit(window.tree(), offscreen.text(), window.logical_size());
     EXPECT_TRUE(fit.faults.empty()) << ui::testing::describe(fit);
