@@ -68,14 +68,14 @@ std::optional<std::string> status_text(const Editor& e) {
 std::optional<ui::Element> status_line(const Editor& e, const ToolbarGeometry& g) {
   const std::optional<std::string> text = status_text(e);
   if (!text) return std::nullopt;
+  const float desktop_bottom = static_cast<float>(e.capture.size.height) / g.scale;
   ui::Hsla bg = ui::rgba(0x12212DEC);
   return ui::div()
       .id("status-line")
       .absolute()
       .left(ui::px(g.monitor_left))
-      // The bottom of the toolbar's monitor, not of the whole desktop: monitors may differ in height.
-      .top(ui::px(g.monitor_bottom - 23 - 31))
-      .h(31)
+      // Held by its bottom edge: a message too long for one line grows upwards.
+      .bottom(ui::px(desktop_bottom - g.monitor_bottom + 23))
       .w(g.available_width)
       .flex_row()
       .justify_center()
