@@ -9,7 +9,7 @@ namespace nesk::core {
 std::string Error::full_text() const {
   std::string text = message;
   for (const std::string& cause : causes) {
-    text += " · ";
+    text += ": ";
     text += cause;
   }
   return text;
@@ -24,7 +24,10 @@ Error os_error(std::uint32_t code) {
   if (length != 0 && buffer != nullptr) text.assign(buffer, length);
   if (buffer != nullptr) LocalFree(buffer);
   while (!text.empty() && iswspace(text.back())) text.pop_back();
-  return Error{utf8_lossy(text) + " (os error " + std::to_string(code) + ")", {}};
+  std::string message = utf8_lossy(text);
+  // A code the system has no text for is shown by its number alone.
+  if (!message.empty()) message += ' ';
+  return Error{message + "(os error " + std::to_string(code) + ")", {}};
 }
 
 Error last_os_error() { return os_error(GetLastError()); }

@@ -14,11 +14,12 @@ struct Error {
   std::string message;
   std::vector<std::string> causes;
 
-  // The message followed, for each cause, by " · " and the cause.
+  // The message followed, for each cause from the outermost inward, by ": " and the cause.
   std::string full_text() const;
 };
 
-// The system's text for a Windows error code, trailing white space removed, then " (os error N)".
+// The system's text for a Windows error code, trailing white space removed, then " (os error N)";
+// "(os error N)" alone for a code the system has no text for.
 Error os_error(std::uint32_t code);
 // os_error of GetLastError().
 Error last_os_error();

@@ -72,11 +72,8 @@ std::vector<std::filesystem::path> load_recent(const std::filesystem::path& data
   }
   for (const nlohmann::json& entry : *list) {
     if (paths.size() == RECENT_LIMIT) break;
-    const std::string& text = entry.get_ref<const std::string&>();
-    // Windows would stop at a NUL and test the folder in front of it.
-    if (text.find('\0') != std::string::npos) continue;
-    std::filesystem::path path = path_from_utf8(text);
-    if (path_exists(path)) paths.push_back(std::move(path));
+    std::optional<std::filesystem::path> path = stored_path_from_utf8(entry.get_ref<const std::string&>());
+    if (path && path_exists(*path)) paths.push_back(std::move(*path));
   }
   return paths;
 }

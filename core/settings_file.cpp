@@ -123,8 +123,10 @@ class SettingsReader final : public json::json_sax_t {
         if ((index = enum_index(kFormatNames, value))) settings_.format = static_cast<ImageFormat>(*index);
         break;
       case Key::Folder:
-        settings_.folder = path_from_utf8(value);
-        index = 0;
+        if (std::optional<std::filesystem::path> folder = stored_path_from_utf8(value)) {
+          settings_.folder = std::move(*folder);
+          index = 0;
+        }
         break;
       default: break;
     }

@@ -74,4 +74,9 @@ std::filesystem::path path_from_utf8(std::string_view text) { return std::filesy
 
 std::optional<std::string> path_to_utf8(const std::filesystem::path& path) { return to_utf8(path.native()); }
 
+std::optional<std::filesystem::path> stored_path_from_utf8(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
+  return path_from_utf8(text);
+}
+
 }  // namespace nesk::core

@@ -19,5 +19,8 @@ std::u32string to_scalars(std::string_view text);
 // A path from UTF-8 text, and back (absent when the path is not valid Unicode).
 std::filesystem::path path_from_utf8(std::string_view text);
 std::optional<std::string> path_to_utf8(const std::filesystem::path& path);
+// A path from UTF-8 text read from a file; absent when the text holds a NUL, where every Windows
+// call would stop and act on the path in front of it.
+std::optional<std::filesystem::path> stored_path_from_utf8(std::string_view text);
 
 }  // namespace nesk::core

@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "core/error.h"
+#include "update/project_version.h"
 
 namespace nesk::update {
 
-// The version of the running programs (also in their version resources).
-inline constexpr std::string_view CURRENT_VERSION = "0.2.2";
+// The version of the running programs, also in their version resources.
+inline constexpr std::string_view CURRENT_VERSION = PROJECT_VERSION;
 inline constexpr std::uint64_t INSTALLER_MAX_BYTES = 134217728;
 inline constexpr std::string_view RELEASE_TAG = "tavrin.nesk/windows-x64/stable/v1";
 

@@ -79,7 +79,20 @@ TEST(OsError, CarriesSystemTextAndCode) {
   EXPECT_TRUE(error.message.ends_with(" (os error 2)")) << error.message;
   EXPECT_GT(error.message.size(), std::string(" (os error 2)").size());
   EXPECT_NE(error.message[error.message.size() - 14], ' ') << "trailing white space kept";
-  EXPECT_EQ((Error{"Could not save", {"disk full", "retry"}}).full_text(), "Could not save · disk full · retry");
+}
+
+TEST(OsError, CodeWithoutSystemTextIsTheCodeAlone) {
+  EXPECT_EQ(os_error(36984440).message, "(os error 36984440)");
+}
+
+TEST(Error, FullTextFollowsTheMessageWithEachCauseAfterAColon) {
+  const struct {
+    Error error;
+    const char* full_text;
+  } cases[] = {{{"Could not save", {}}, "Could not save"},
+               {{"Could not save", {"disk full"}}, "Could not save: disk full"},
+               {{"Could not save", {"disk full", "retry"}}, "Could not save: disk full: retry"}};
+  for (const auto& c : cases) EXPECT_EQ(c.error.full_text(), c.full_text);
 }
 
 TEST(DataDir, PortableFlagBesideTheExecutable) {

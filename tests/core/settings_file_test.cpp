@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"HotkeyAsArray", R"({"motion": 5, "hotkey": [2, 65]})", {}},
         ReadCase{"RepeatedKnownKey", R"({"motion": 5, "motion": 5})", {}},
         ReadCase{"FolderNotString", R"({"motion": 5, "folder": 1})", {}},
+        ReadCase{"FolderWithNul", R"({"motion": 5, "folder": "C:\\a\u0000b"})", {}},
         ReadCase{"ByteOrderMark", "\xEF\xBB\xBF{\"motion\": 5}", {}},
         ReadCase{"TextAfterObject", R"({"motion": 5} x)", {}},
         ReadCase{"SecondValue", R"({"motion": 5} {})", {}},

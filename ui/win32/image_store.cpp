@@ -6,7 +6,10 @@ namespace nesk::ui::win32 {
 
 ID2D1Bitmap* ImageStore::get(ID2D1RenderTarget* target, std::uint64_t id, const core::Bitmap& pixels) {
   if (auto found = textures_.find(id); found != textures_.end()) return found->second.get();
-  if (released_.contains(id)) return nullptr;
+  if (auto released = released_.find(id); released != released_.end()) {
+    released->second = frame_;
+    return nullptr;
+  }
   core::ComPtr<ID2D1Bitmap> uploaded = upload_bitmap(target, pixels);
   // A failed upload is tried again next frame: the target may be about to be made anew.
   if (!uploaded) return nullptr;
@@ -15,7 +18,12 @@ ID2D1Bitmap* ImageStore::get(ID2D1RenderTarget* target, std::uint64_t id, const 
 
 void ImageStore::release(std::uint64_t id) {
   textures_.erase(id);
-  released_.insert(id);
+  released_.insert_or_assign(id, frame_);
+}
+
+void ImageStore::end_frame() {
+  ++frame_;
+  std::erase_if(released_, [this](const auto& item) { return frame_ - item.second > kFrames; });
 }
 
 }  // namespace nesk::ui::win32

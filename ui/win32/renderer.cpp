@@ -411,6 +411,7 @@ core::Status Renderer::render(ID2D1RenderTarget* target, TargetBitmaps& bitmaps,
   shapes_.end_frame();
   bitmaps.shadows.end_frame();
   bitmaps.glass.end_frame();
+  bitmaps.images.end_frame();
   if (FAILED(hr)) return hresult_error("drawing a frame", hr);
   return {};
 }

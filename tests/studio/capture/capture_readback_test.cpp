@@ -69,7 +69,7 @@ TEST_F(ReadFrameTest, NoFrameWithinTheTimeoutClosesTheSession) {
   core::Result<core::Bitmap> picture = capture_window(script_window(script), false, fake.platform());
   const auto waited = std::chrono::steady_clock::now() - start;
   ASSERT_FALSE(picture.ok());
-  EXPECT_EQ(picture.error().full_text(), "No frame received from Windows · timed out waiting on channel");
+  EXPECT_EQ(picture.error().full_text(), "No frame received from Windows: timed out waiting on channel");
   EXPECT_GE(waited, std::chrono::milliseconds(1790));
   EXPECT_LT(waited, std::chrono::milliseconds(4000));
   EXPECT_EQ(fake.frames_taken.load(), 0);
@@ -84,7 +84,7 @@ TEST_F(ReadFrameTest, AHandlerReleasedUnusedEndsTheWaitAtOnce) {
   core::Result<core::Bitmap> picture = capture_window(script_window(script), false, fake.platform());
   ASSERT_FALSE(picture.ok());
   EXPECT_EQ(picture.error().full_text(),
-            "No frame received from Windows · channel is empty and sending half is closed");
+            "No frame received from Windows: channel is empty and sending half is closed");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
   EXPECT_EQ(fake.sessions_closed.load(), 1);
 }

@@ -151,11 +151,11 @@ TEST(EmbeddedImages, ADecodingFailureNamesThePictureAndTheDecodersError) {
   ASSERT_FALSE(broken);
   EXPECT_EQ(broken.error().message, "built-in material");
   ASSERT_FALSE(broken.error().causes.empty());
-  EXPECT_EQ(broken.error().full_text().rfind("built-in material · ", 0), 0u) << broken.error().full_text();
+  EXPECT_EQ(broken.error().full_text().rfind("built-in material: ", 0), 0u) << broken.error().full_text();
 
   const auto missing = decode_embedded_image({}, "embedded brand image");
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error().full_text(), "embedded brand image · the program lacks this picture");
+  EXPECT_EQ(missing.error().full_text(), "embedded brand image: the program lacks this picture");
 }
 
 TEST(EmbeddedImages, DecodingGivesANewIdEachTime) {

@@ -11,8 +11,8 @@ namespace {
 using Calls = std::vector<std::string>;
 const core::Error DENIED{"Access is denied. (os error 5)", {"the folder is read-only"}};
 constexpr const char* SAVED = "Saved · tavrin.nesk_2026-12-13_10-00-00.000.png";
-constexpr const char* SAVE_FAILED = "Could not save · Access is denied. (os error 5) · the folder is read-only";
-constexpr const char* COPY_FAILED = "Could not copy · Access is denied. (os error 5) · the folder is read-only";
+constexpr const char* SAVE_FAILED = "Could not save · Access is denied. (os error 5): the folder is read-only";
+constexpr const char* COPY_FAILED = "Could not copy · Access is denied. (os error 5): the folder is read-only";
 
 enum class Fails { Nothing, Save, Copy };
 
@@ -158,9 +158,9 @@ TEST_F(CommandFixture, StatusTextsInBothLanguages) {
     std::string copied, copy_failed, saved, save_failed;
   } cases[] = {
       {core::Language::En, "Copied", COPY_FAILED, SAVED, SAVE_FAILED},
-      {core::Language::Ru, "Скопировано", "Не удалось скопировать · Access is denied. (os error 5) · the folder is read-only",
+      {core::Language::Ru, "Скопировано", "Не удалось скопировать · Access is denied. (os error 5): the folder is read-only",
        "Сохранено · tavrin.nesk_2026-12-13_10-00-00.000.png",
-       "Файл не записан · Access is denied. (os error 5) · the folder is read-only"},
+       "Файл не записан · Access is denied. (os error 5): the folder is read-only"},
   };
   for (const auto& c : cases) {
     host = RecordingHost{};

@@ -80,8 +80,8 @@ TEST_F(CommandFixture, AFailedWindowCaptureShowsTheErrorAndTheOverlayStays) {
   const struct {
     core::Language language;
     const char* toast;
-  } cases[] = {{core::Language::En, "Window unavailable · Window has closed · Invalid window handle. (os error 1400)"},
-               {core::Language::Ru, "Окно недоступно · Window has closed · Invalid window handle. (os error 1400)"}};
+  } cases[] = {{core::Language::En, "Window unavailable · Window has closed: Invalid window handle. (os error 1400)"},
+               {core::Language::Ru, "Окно недоступно · Window has closed: Invalid window handle. (os error 1400)"}};
   for (const auto& c : cases) {
     host = RecordingHost{};
     core::Settings s = english();

@@ -54,7 +54,7 @@ TEST(StartupOutcome, WindowAndStatusFromTheGrab) {
   const core::Error error{"No frame received from Windows", {"timed out waiting on channel"}};
   const StartupOutcome failed = startup_outcome(CaptureResult{error}, english);
   EXPECT_EQ(failed.window, "panel");
-  EXPECT_EQ(failed.status, "Capture unavailable · No frame received from Windows · timed out waiting on channel");
+  EXPECT_EQ(failed.status, "Capture unavailable · No frame received from Windows: timed out waiting on channel");
   EXPECT_EQ(startup_outcome(CaptureResult{core::Error{"No active display", {}}}, russian).status,
             "Захват недоступен · No active display");
 

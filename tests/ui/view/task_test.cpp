@@ -93,7 +93,7 @@ TEST(Tasks, AThrowingJobArrivesAsAnError) {
   };
   const Case cases[] = {
       {[] { throw std::bad_alloc(); }, "Not enough memory"},
-      {[] { throw std::runtime_error("mapped frame lost"); }, "Background work failed · mapped frame lost"},
+      {[] { throw std::runtime_error("mapped frame lost"); }, "Background work failed: mapped frame lost"},
       {[] { throw 7; }, "Background work failed"},
   };
   for (const Case& c : cases) {

@@ -122,7 +122,7 @@ TEST(UiTasks, ABackgroundJobIsAwaitedWithoutBlockingAndItsExceptionIsAnError) {
   EXPECT_EQ(picked->value(), "window");
   ASSERT_EQ(ui.run_next(), 1);
   ASSERT_TRUE(failed.has_value());
-  EXPECT_EQ(failed->error().full_text(), "Background work failed · gone");
+  EXPECT_EQ(failed->error().full_text(), "Background work failed: gone");
   EXPECT_TRUE(task.done());
 }
 

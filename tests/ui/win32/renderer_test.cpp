@@ -225,9 +225,33 @@ TEST_F(RendererTest, ImagesUploadOnceAndReleaseAtOnce) {
 
   kept->bitmaps.images.release(id);
   EXPECT_EQ(kept->bitmaps.images.live_textures(), 0u);
-  // The last frame's list still names the image: it draws without it, and uploads nothing.
-  EXPECT_EQ(pixel_at(offscreen_.render(*kept, list, 1), 12, 12), kWhite);
-  EXPECT_EQ(kept->bitmaps.images.live_textures(), 0u);
+  // The last frame's list still names the image: it draws without it, and uploads nothing,
+  // however often it is drawn again.
+  for (std::uint64_t frame = 0; frame < win32::ImageStore::kFrames + 2; ++frame) {
+    EXPECT_EQ(pixel_at(offscreen_.render(*kept, list, 1), 12, 12), kWhite) << "frame " << frame;
+    EXPECT_EQ(kept->bitmaps.images.live_textures(), 0u) << "frame " << frame;
+  }
+}
+
+// A loupe while dragging: every frame uploads a new image and releases the last one.
+TEST_F(RendererTest, ReleasedImagesDoNotPileUp) {
+  std::unique_ptr<Offscreen::Kept> kept = offscreen_.keep_target({4, 4}, 1);
+  ASSERT_NE(kept, nullptr);
+  win32::ImageStore& images = kept->bitmaps.images;
+  const core::Bitmap pixels{1, 1, {10, 20, 30, 255}};
+  std::size_t remembered_early = 0;
+  constexpr int kCycles = 200'000;
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    const std::uint64_t id = new_image_id();
+    ASSERT_NE(images.get(kept->target.target(), id, pixels), nullptr) << "cycle " << cycle;
+    images.release(id);
+    ASSERT_EQ(images.get(kept->target.target(), id, pixels), nullptr) << "cycle " << cycle;
+    images.end_frame();
+    if (cycle == 1000) remembered_early = images.remembered_releases();
+  }
+  EXPECT_EQ(images.live_textures(), 0u);
+  EXPECT_LE(images.remembered_releases(), win32::ImageStore::kFrames + 1);
+  EXPECT_EQ(images.remembered_releases(), remembered_early);
 }
 
 // A loupe: 11 x 11 source pixels, each a colour of its own, drawn seven logical pixels a pixel
