@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,13 @@ struct WantedHotkey {
   std::uint32_t vk = 0x2C;
 };
 
+// A studio process as started: our own handle to it and its id, or the system's error code.
+struct StudioStart {
+  HANDLE process = nullptr;
+  std::uint32_t pid = 0;
+  std::uint32_t error = 0;
+};
+
 // What the program hands in: where updates come from and how errors reach the user.
 struct ResidentOptions {
   update::UpdateEndpoint endpoint;
@@ -40,6 +48,8 @@ struct ResidentOptions {
   std::uint32_t quit_deadline_ms = 10000;
   // Stands in for starting a waiter thread; false means it could not start.
   std::function<bool(HANDLE process, std::uint32_t pid, HWND resident)> start_waiter;
+  // Stands in for starting the studio program with its command line.
+  std::function<StudioStart(const std::filesystem::path& exe, std::wstring& command)> start_studio;
 };
 
 struct ResidentState {

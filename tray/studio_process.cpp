@@ -48,6 +48,19 @@ StudioSlot& slot_for(ResidentState& state, std::uint32_t message) {
   return message == core::MSG_CAPTURE ? state.capture_slot : state.panel_slot;
 }
 
+StudioStart start_studio_process(const std::filesystem::path& exe, std::wstring& command) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  // The path goes in quotes and as the application name, so a folder with blanks cannot be misread.
+  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                      &startup, &process)) {
+    return StudioStart{nullptr, 0, GetLastError()};
+  }
+  CloseHandle(process.hThread);
+  return StudioStart{process.hProcess, process.dwProcessId, 0};
+}
+
 void close_slot_handle(StudioSlot& slot) {
   if (slot.process) CloseHandle(slot.process);
   slot.process = nullptr;
@@ -59,28 +72,23 @@ void launch_studio(HWND window, ResidentState& state, std::uint32_t message) {
   const std::filesystem::path exe = studio_path();
   if (exe.empty()) return;
   std::wstring command = studio_command_line(exe, message, hotkey_conflict(state));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  // The path goes in quotes and as the application name, so a folder with blanks cannot be misread.
-  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                      &startup, &process)) {
-    const DWORD code = GetLastError();
+  const StudioStart started = state.options && state.options->start_studio ? state.options->start_studio(exe, command)
+                                                                           : start_studio_process(exe, command);
+  if (!started.process) {
     // A box is modal and pumps our queue: a second failure meanwhile shows nothing more.
     if (state.error_box_open) return;
     state.error_box_open = true;
-    if (state.options && state.options->show_error) state.options->show_error(window, launch_error_text(code));
+    if (state.options && state.options->show_error) state.options->show_error(window, launch_error_text(started.error));
     state.error_box_open = false;
     return;
   }
-  CloseHandle(process.hThread);
   StudioSlot& slot = slot_for(state, message);
   close_slot_handle(slot);
-  slot = StudioSlot{nullptr, process.dwProcessId, SlotState::Running, process.hProcess};
-  AllowSetForegroundWindow(process.dwProcessId);
+  slot = StudioSlot{nullptr, started.pid, SlotState::Running, started.process};
+  AllowSetForegroundWindow(started.pid);
   const bool waiting = state.options && state.options->start_waiter
-                           ? state.options->start_waiter(process.hProcess, process.dwProcessId, window)
-                           : start_waiter_thread(process.hProcess, process.dwProcessId, window);
+                           ? state.options->start_waiter(started.process, started.pid, window)
+                           : start_waiter_thread(started.process, started.pid, window);
   if (!waiting && !state.polling_slots) {
     state.polling_slots = SetTimer(window, SLOT_POLL_TIMER_ID, SLOT_POLL_PERIOD, nullptr) != 0;
   }

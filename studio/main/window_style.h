@@ -11,6 +11,10 @@ namespace nesk::studio {
 // The text of a studio window's title bar: "tavrin.nesk • " and the window's name.
 std::wstring studio_window_caption(std::string_view name);
 
+// The corner preference asked of the window manager: square for the capture window, the
+// system's rounded corners for any other.
+DWORD corner_preference(std::string_view name);
+
 // Makes the new window a borderless topmost tool window without a taskbar button, with its
 // title and corner shape ("capture" square, others the system's rounded corners), on exactly
 // `rect`. Runs before the first frame; the window is shown once that frame is in it.

@@ -350,6 +350,28 @@ TEST(ResidentProgram, IconExistsExactlyWhileTheResidentRuns) {
   EXPECT_FALSE(icon_exists(resident));
 }
 
+TEST(ResidentProgram, IconClicksOpenThePanelAndCloseIt) {
+  ResidentFolder folder;
+  HWND resident = folder.start_resident(L"--background");
+  ASSERT_TRUE(resident);
+  ASSERT_TRUE(testing::pump_until([&] { return icon_exists(resident); }, 5s));
+  // One of the two events is a click, whichever icon version the shell took.
+  const auto click = [&] {
+    PostMessageW(resident, core::MSG_TRAY_CALLBACK, 0, WM_LBUTTONUP);
+    PostMessageW(resident, core::MSG_TRAY_CALLBACK, 0, NIN_SELECT);
+  };
+  click();
+  ASSERT_TRUE(folder.wait_for_studios(1));
+  EXPECT_NE(folder.studios()[0].second.find("--panel"), std::string::npos);
+  const DWORD panel = folder.studios()[0].first;
+  ASSERT_TRUE(studio_window(panel));
+  click();
+  EXPECT_TRUE(testing::pump_until([&] { return !process_running(panel); }, 10s)) << "the panel was not closed";
+  click();
+  EXPECT_TRUE(folder.wait_for_studios(2)) << "one new panel after the old one ended";
+  quit(folder, resident);
+}
+
 TEST(ResidentProgram, StudioMissingShowsOneBoxAtATime) {
   ResidentFolder folder(false);
   HWND resident = folder.start_resident(L"--background");

@@ -10,6 +10,7 @@
 #include "studio/main/command_line.h"
 #include "studio/main/place_panel.h"
 #include "studio/main/startup_outcome.h"
+#include "studio/main/window_style.h"
 
 namespace nesk::studio {
 namespace {
@@ -153,6 +154,58 @@ TEST(PlacePanel, EveryAnchorTaskbarAndMonitor) {
     const core::IntRect placed = place_panel(c.anchors, monitors);
     EXPECT_EQ(placed, c.expected) << c.name << ": got " << placed.x << "," << placed.y << " " << placed.width << "x"
                                   << placed.height;
+  }
+}
+
+TEST(WindowStyle, ABorderlessTopmostToolWindowOnItsRectangle) {
+  static const bool registered = [] {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = &DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"nesk.test.framework-window";
+    return RegisterClassW(&window_class) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  constexpr DWORD kFrame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  const struct {
+    const char* name;
+    DWORD style, ex_style;
+    core::IntRect rect;
+    const wchar_t* title;
+    DWORD corners;
+  } cases[] = {
+      {"capture", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_APPWINDOW | WS_EX_ACCEPTFILES, {-40, 30, 900, 500},
+       L"tavrin.nesk \u2022 capture", 1},
+      {"panel", WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES, {700, 300, 365, 436},
+       L"tavrin.nesk \u2022 panel", 2},
+      {"any other name", WS_THICKFRAME | WS_CLIPCHILDREN, WS_EX_APPWINDOW | WS_EX_ACCEPTFILES, {0, 0, 10, 10},
+       L"tavrin.nesk \u2022 any other name", 2},
+  };
+  for (const auto& c : cases) {
+    // Hidden, as the framework makes it before its first frame.
+    const HWND window = CreateWindowExW(c.ex_style, L"nesk.test.framework-window", L"framework", c.style, 5, 5, 200, 100,
+                                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(window) << c.name;
+    style_popup_window(window, c.name, c.rect);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    EXPECT_EQ(style & (WS_POPUP | kFrame | WS_CLIPCHILDREN), DWORD{WS_POPUP | WS_CLIPCHILDREN}) << c.name;
+    EXPECT_EQ(ex_style & (WS_EX_TOOLWINDOW | WS_EX_APPWINDOW | WS_EX_ACCEPTFILES | WS_EX_TOPMOST),
+              DWORD{WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES | WS_EX_TOPMOST})
+        << c.name;
+    wchar_t title[64] = {};
+    GetWindowTextW(window, title, 64);
+    EXPECT_STREQ(title, c.title);
+    RECT placed{};
+    GetWindowRect(window, &placed);
+    EXPECT_EQ(placed.left, c.rect.x) << c.name;
+    EXPECT_EQ(placed.top, c.rect.y) << c.name;
+    EXPECT_EQ(placed.right - placed.left, static_cast<LONG>(c.rect.width)) << c.name;
+    EXPECT_EQ(placed.bottom - placed.top, static_cast<LONG>(c.rect.height)) << c.name;
+    // The system ignores the attribute before Windows 11, and Wine always: the decision is
+    // checked where it is made.
+    EXPECT_EQ(corner_preference(c.name), c.corners) << c.name;
+    DestroyWindow(window);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/protocol.h"
+#include "fake_resident.h"
 #include "studio/main/place_panel.h"
 #include "support/painted_window.h"
 #include "studio_process.h"
@@ -23,43 +24,6 @@ HWND wait_for_window(const wchar_t* title) {
   pump_until([&] { return (found = FindWindowW(nullptr, title)) != nullptr && IsWindowVisible(found); }, 30s);
   return found;
 }
-
-// A window of the resident's class that records what the studio posts to it.
-class FakeResident {
- public:
-  FakeResident() {
-    WNDCLASSW window_class{};
-    window_class.lpfnWndProc = &FakeResident::procedure;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.lpszClassName = core::RESIDENT_CLASS;
-    RegisterClassW(&window_class);
-    window_ = CreateWindowExW(0, core::RESIDENT_CLASS, core::RESIDENT_TITLE, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
-  ~FakeResident() {
-    DestroyWindow(window_);
-    UnregisterClassW(core::RESIDENT_CLASS, GetModuleHandleW(nullptr));
-  }
-
-  struct Announcement {
-    UINT message;
-    HWND window;
-    DWORD pid;
-  };
-  std::optional<Announcement> announced;
-
- private:
-  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<FakeResident*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self != nullptr && (message == core::MSG_PANEL_OPENED || message == core::MSG_CAPTURE_OPENED)) {
-      self->announced = Announcement{message, reinterpret_cast<HWND>(wparam), static_cast<DWORD>(lparam)};
-      return 0;
-    }
-    return DefWindowProcW(window, message, wparam, lparam);
-  }
-  HWND window_ = nullptr;
-};
 
 TEST(StudioProgram, ThePanelIsAnnouncedPlacedAndClosesWithCodeZero) {
   FakeResident resident;
@@ -96,10 +60,16 @@ TEST(StudioProgram, TheCaptureWindowShowsTheDesktopAsItWasWhenStarted) {
   const core::Bitmap before = screen_shot("studio_capture_before.png");
   ASSERT_GT(before.width, 0u);
 
+  FakeResident resident;
   PortableStudio studio(L"--capture");
   ASSERT_TRUE(studio.started());
   const HWND capture = wait_for_window(L"tavrin.nesk \u2022 capture");
   ASSERT_NE(capture, nullptr);
+  // The resident learns the capture window and the process it belongs to.
+  ASSERT_TRUE(pump_until([&] { return resident.announced.has_value(); }, 10s)) << "no announcement";
+  EXPECT_EQ(resident.announced->message, core::MSG_CAPTURE_OPENED);
+  EXPECT_EQ(resident.announced->window, capture);
+  EXPECT_EQ(resident.announced->pid, studio.pid());
   RECT covered{};
   GetWindowRect(capture, &covered);
   const RECT screen = virtual_screen();

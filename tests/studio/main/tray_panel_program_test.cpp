@@ -291,6 +291,25 @@ TEST_F(TrayPanelProgram, PanelOpensByTheCursorWithThumbnailsOfTheSavedPictures) 
   EXPECT_EQ(other, 0);
 }
 
+// A second start asking for the settings finds the panel on its home page: the resident tells
+// that panel, which turns to its settings index, from where Escape leads home again.
+TEST_F(TrayPanelProgram, SettingsFromASecondStartTurnTheOpenPanelToItsSettings) {
+  ASSERT_TRUE(start_resident());
+  const HWND panel = open_panel();
+  ASSERT_TRUE(panel);
+  const HANDLE panel_process = studios_.back();
+  const auto thumbnails = [&] { return find_colour(screen_shot(nullptr), window_rect(panel), kRed).count; };
+  ASSERT_GT(thumbnails(), 0) << "the home page with the saved pictures";
+  const HANDLE request = start(L"--settings");
+  EXPECT_TRUE(request && wait_for_exit(request, 10s));
+  EXPECT_TRUE(pump_until([&] { return thumbnails() == 0; }, 10s)) << "still on the home page";
+  (void)screen_shot("tray_panel_settings_request.png");
+  EXPECT_EQ(FindWindowW(nullptr, kPanelTitle), panel);
+  EXPECT_TRUE(process_running(panel_process)) << "the same panel, not a new one";
+  press({VK_ESCAPE});
+  EXPECT_TRUE(pump_until([&] { return thumbnails() > 0; }, 10s)) << "Escape did not lead home";
+}
+
 TEST_F(TrayPanelProgram, TheScriptsRowSaysCouldNotOpenAndStartsNothing) {
   ASSERT_TRUE(start_resident());
   const HWND panel = open_panel();

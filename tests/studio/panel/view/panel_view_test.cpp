@@ -3,6 +3,7 @@
 #include "fake_text_measurer.h"
 #include "panel_screen.h"
 #include "render.h"
+#include "studio/design/windows_accent/windows_accent.h"
 #include "studio/panel/setting_change.h"
 #include "studio/panel/settings_view/section_content.h"
 
@@ -158,6 +159,65 @@ TEST(PanelView, TheHintShowsForPlainPrintScreenOrAConflict) {
   }
 }
 
+TEST(PanelView, WindowsKeyboardOnlyOpensTheSystemPage) {
+  ui::testing::FakeTextMeasurer measurer;
+  PanelScreen screen(english(), measurer);
+  set_page(*screen.panel, PanelPage::of(SettingsSection::Capture));
+  screen.settle();
+  const core::Settings before = screen.panel->settings;
+  screen.host.calls.clear();
+  screen.click("windows-snip");
+  EXPECT_EQ(screen.host.calls, std::vector<std::string>{"keyboard settings"});
+  EXPECT_EQ(screen.panel->settings, before);
+  EXPECT_FALSE(screen.panel->status);
+  EXPECT_EQ(screen.panel->page, PanelPage::of(SettingsSection::Capture));
+}
+
+std::optional<bool> selected(const PanelScreen& screen, const std::string& id) {
+  const ui::ElementTree& tree = screen.window->frame()->tree;
+  const int node = tree.find(id);
+  return node < 0 ? std::nullopt : tree.node(node).data->accessibility.selected;
+}
+
+// Whether an element inside the one with this id (not that element itself) is filled with the colour.
+bool filled_inside(const PanelScreen& screen, const std::string& id, std::uint32_t colour) {
+  const ui::ElementTree& tree = screen.window->frame()->tree;
+  const int node = tree.find(id);
+  for (int n = node + 1; node >= 0 && n < tree.node(node).subtree_end; ++n) {
+    if (tree.node(n).data->style.background == ui::rgb(colour)) return true;
+  }
+  return false;
+}
+
+TEST(PanelView, TheWindowsColourTakesOverTheAccentUntilASwatchIsChosen) {
+  constexpr std::uint32_t kWindows = 0x2E8B57;
+  ui::testing::FakeTextMeasurer measurer;
+  core::Settings settings = english();
+  settings.accent = 0xF1A984;
+  PanelScreen screen(settings, measurer);
+  screen.globals.set(design::WindowsAccentColour(kWindows));
+  set_page(*screen.panel, PanelPage::of(SettingsSection::Appearance));
+  screen.settle();
+  EXPECT_EQ(selected(screen, "accent-3"), true);
+  EXPECT_EQ(selected(screen, "use-windows-accent"), false);
+  EXPECT_TRUE(filled_inside(screen, "use-windows-accent", kWindows)) << "the dot shows the Windows colour";
+
+  screen.click("use-windows-accent");
+  EXPECT_TRUE(screen.panel->settings.windows_accent);
+  EXPECT_EQ(screen.panel->settings.accent, 0xF1A984u) << "the own colour is kept for later";
+  ASSERT_EQ(screen.host.saved.size(), 1u);
+  EXPECT_TRUE(screen.host.saved.back().windows_accent);
+  EXPECT_EQ(screen.panel->palette.accent, ui::rgb(kWindows));
+  EXPECT_EQ(selected(screen, "use-windows-accent"), true);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(selected(screen, "accent-" + std::to_string(i)), false) << i;
+
+  screen.click("accent-1");
+  EXPECT_FALSE(screen.panel->settings.windows_accent);
+  EXPECT_EQ(screen.panel->palette.accent, ui::rgb(0x78BFAD));
+  EXPECT_EQ(selected(screen, "accent-1"), true);
+  EXPECT_EQ(selected(screen, "use-windows-accent"), false);
+  EXPECT_EQ(screen.host.saved.size(), 2u);
+}
 
 // The opacity of the page on view: the page holder's one child.
 float page_opacity(const PanelScreen& screen) {
