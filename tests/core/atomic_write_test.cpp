@@ -132,7 +132,7 @@ std::wstring data_dir_of_copy(const std::filesystem::path& exe, const std::files
 TEST(DataDir, FollowsTheRunningExecutable) {
   TempFolder copy, elsewhere;
   const std::filesystem::path exe = copy / L"copied.exe";
-  ASSERT_TRUE(CopyFileW(executable_path().c_str(), exe.c_str(), TRUE));
+  ASSERT_TRUE(CopyFileW(executable_path().value().c_str(), exe.c_str(), TRUE));
   // A flag in the working folder does not count: only the executable's folder decides.
   testing::write_bytes(elsewhere / L"portable.flag", "");
   EXPECT_EQ(data_dir_of_copy(exe, elsewhere.path()), (known_folder(FOLDERID_LocalAppData).value() / L"tavrin.nesk").wstring());
