@@ -109,9 +109,48 @@ TEST(DataDir, PortableFlagBesideTheExecutable) {
   EXPECT_EQ(data_dir_for(exe_folder.path()), per_user);
 }
 
+constexpr wchar_t kReportVariable[] = L"NESK_DATA_DIR_REPORT";
+
+// Run only inside a copy of this program started by FollowsTheRunningExecutable: writes the
+// folder data_dir() names into the file the variable names.
+TEST(DataDir, ReportsItsFolderWhenAsked) {
+  wchar_t report[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(kReportVariable, report, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) GTEST_SKIP() << "only in a copy started by FollowsTheRunningExecutable";
+  const std::wstring folder = data_dir().wstring();
+  testing::write_bytes(report, std::string_view(reinterpret_cast<const char*>(folder.data()), folder.size() * sizeof(wchar_t)));
+}
+
+// A copy of this program, started from another working folder, reports the folder its own
+// data_dir() chose.
+std::wstring data_dir_of_copy(const std::filesystem::path& exe, const std::filesystem::path& working_folder) {
+  const std::filesystem::path report = working_folder / L"report.bin";
+  DeleteFileW(report.c_str());
+  SetEnvironmentVariableW(kReportVariable, report.c_str());
+  std::wstring command = L"\"" + exe.wstring() + L"\" --gtest_filter=DataDir.ReportsItsFolderWhenAsked";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                                      working_folder.c_str(), &startup, &process);
+  SetEnvironmentVariableW(kReportVariable, nullptr);
+  if (!started) return L"(not started)";
+  if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 9);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  const std::string bytes = testing::read_bytes(report);
+  return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+}
+
 TEST(DataDir, FollowsTheRunningExecutable) {
-  EXPECT_EQ(data_dir(), data_dir_for(executable_path().value().parent_path()));
-  EXPECT_TRUE(executable_path().value().native().ends_with(L"core_tests.exe"));
+  TempFolder copy, elsewhere;
+  const std::filesystem::path exe = copy / L"copied.exe";
+  ASSERT_TRUE(CopyFileW(executable_path().value().c_str(), exe.c_str(), TRUE));
+  // A flag in the working folder does not count: only the executable's folder decides.
+  testing::write_bytes(elsewhere / L"portable.flag", "");
+  EXPECT_EQ(data_dir_of_copy(exe, elsewhere.path()), (known_folder(FOLDERID_LocalAppData).value() / L"tavrin.nesk").wstring());
+  testing::write_bytes(copy / L"portable.flag", "");
+  EXPECT_EQ(data_dir_of_copy(exe, elsewhere.path()), (copy / L"data").wstring());
 }
 
 }  // namespace

@@ -1,20 +1,56 @@
 #include "support/painted_window.h"
 
+#include <cstdint>
+
 namespace nesk::testing {
 namespace {
 
 constexpr wchar_t CLASS_NAME[] = L"nesk.test.painted";
+constexpr wchar_t PICTURE_PROPERTY[] = L"nesk.test.picture";
+
+void blit(HWND window, HDC dc) {
+  const auto picture = static_cast<HBITMAP>(GetPropW(window, PICTURE_PROPERTY));
+  BITMAP info{};
+  GetObjectW(picture, sizeof info, &info);
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, picture);
+  BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
+// A picture window paints its picture whenever asked, so it stays whole after being covered.
+LRESULT CALLBACK painted_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (GetPropW(window, PICTURE_PROPERTY) != nullptr) {
+    if (message == WM_ERASEBKGND) return 1;
+    if (message == WM_PAINT) {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      blit(window, dc);
+      EndPaint(window, &paint);
+      return 0;
+    }
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
 
 void register_class() {
   static const bool registered = [] {
     WNDCLASSW window_class{};
-    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.lpfnWndProc = painted_proc;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = CLASS_NAME;
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     return RegisterClassW(&window_class) != 0;
   }();
   (void)registered;
+}
+
+HWND make_window(const RECT& rect) {
+  register_class();
+  return CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, CLASS_NAME, L"painted", WS_POPUP, rect.left, rect.top,
+                         rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleW(nullptr),
+                         nullptr);
 }
 
 }  // namespace
@@ -29,27 +65,57 @@ void pump_messages(DWORD milliseconds) {
 }
 
 PaintedWindow::PaintedWindow(const RECT& rect, COLORREF colour) {
-  register_class();
   brush_ = CreateSolidBrush(colour);
-  window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, CLASS_NAME, L"painted", WS_POPUP, rect.left, rect.top,
-                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
+  window_ = make_window(rect);
   SetClassLongPtrW(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_));
+  show(rect);
+}
+
+PaintedWindow::PaintedWindow(const RECT& rect, const core::Bitmap& picture) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = static_cast<LONG>(picture.width);
+  info.bmiHeader.biHeight = -static_cast<LONG>(picture.height);  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  picture_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (picture_ != nullptr) {
+    auto* out = static_cast<std::uint8_t*>(bits);
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
+      out[i] = picture.pixels[i + 2], out[i + 1] = picture.pixels[i + 1], out[i + 2] = picture.pixels[i], out[i + 3] = 255;
+    }
+  }
+  window_ = make_window(rect);
+  SetPropW(window_, PICTURE_PROPERTY, picture_);
+  show(rect);
+}
+
+void PaintedWindow::show(const RECT& rect) {
   ShowWindow(window_, SW_SHOWNOACTIVATE);
   UpdateWindow(window_);
   // Paint once more by hand: the X server shows the window only after it was mapped.
   pump_messages(300);
   HDC dc = GetDC(window_);
-  RECT client{0, 0, rect.right - rect.left, rect.bottom - rect.top};
-  FillRect(dc, &client, brush_);
+  if (picture_ != nullptr) {
+    blit(window_, dc);
+  } else {
+    RECT client{0, 0, rect.right - rect.left, rect.bottom - rect.top};
+    FillRect(dc, &client, brush_);
+  }
   ReleaseDC(window_, dc);
   GdiFlush();
   pump_messages(200);
 }
 
 PaintedWindow::~PaintedWindow() {
-  if (window_ != nullptr) DestroyWindow(window_);
+  if (window_ != nullptr) {
+    RemovePropW(window_, PICTURE_PROPERTY);
+    DestroyWindow(window_);
+  }
   if (brush_ != nullptr) DeleteObject(brush_);
+  if (picture_ != nullptr) DeleteObject(picture_);
 }
 
 }  // namespace nesk::testing

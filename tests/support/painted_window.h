@@ -2,13 +2,18 @@
 
 #include <windows.h>
 
+#include "core/document/geometry.h"
+
 namespace nesk::testing {
 
-// A borderless topmost window of one solid colour, shown at a screen rectangle for as long as the
-// object lives. The constructor returns once the window has been painted.
+// A borderless topmost window of one solid colour, or showing a picture 1:1, at a screen
+// rectangle for as long as the object lives. The constructor returns once the window has been
+// painted.
 class PaintedWindow {
  public:
   PaintedWindow(const RECT& rect, COLORREF colour);
+  // The picture (RGBA, the rectangle's size) drawn at the window's top-left corner.
+  PaintedWindow(const RECT& rect, const core::Bitmap& picture);
   ~PaintedWindow();
   PaintedWindow(const PaintedWindow&) = delete;
   PaintedWindow& operator=(const PaintedWindow&) = delete;
@@ -16,8 +21,11 @@ class PaintedWindow {
   HWND handle() const { return window_; }
 
  private:
+  void show(const RECT& rect);
+
   HWND window_ = nullptr;
   HBRUSH brush_ = nullptr;
+  HBITMAP picture_ = nullptr;
 };
 
 // Dispatches this thread's pending messages for about `milliseconds`.

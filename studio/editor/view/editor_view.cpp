@@ -9,8 +9,7 @@
 #include "studio/editor/input/pointer_input.h"
 #include "studio/editor/view/canvas_paint.h"
 #include "studio/editor/view/editor_observers.h"
-#include "studio/editor/view/editor_panels.h"
-#include "studio/editor/view/editor_toolbar.h"
+#include "studio/editor/view/editor_layers.h"
 #include "studio/editor/view/overlay_refresh.h"
 #include "studio/editor/view/window_host.h"
 #include "ui/image/pixel_image.h"
@@ -72,7 +71,6 @@ ui::WindowCore::RenderRoot editor_root(ui::win32::Application& app, ui::win32::W
     if (screen.loupe_id != 0) release(std::exchange(screen.loupe_id, 0));
     CanvasFrame frame = canvas_frame(e, s);
     if (frame.loupe) frame.loupe_id = screen.loupe_id = ui::new_image_id();
-    const ToolbarGeometry g = toolbar_geometry(e, s);
     const auto weak = view.downgrade();
     const EditorAct act = [weak](std::function<void(Editor&)> change) {
       (void)weak.update([&](EditorScreen& sc, const ui::ViewContext& vc) {
@@ -131,11 +129,7 @@ ui::WindowCore::RenderRoot editor_root(ui::win32::Application& app, ui::win32::W
                            c.stop_propagation();
                          }))
             .child(std::move(canvas));
-    if (auto label = size_label(e, s)) root = std::move(root).child(std::move(*label));
-    root = std::move(root).child(editor_toolbar(e, g, screen.backdrop, cx, act));
-    if (auto bar = editor_bar(e, g, screen.host, screen.backdrop, cx, act)) root = std::move(root).child(std::move(*bar));
-    if (auto status = status_line(e, g)) root = std::move(root).child(std::move(*status));
-    return root;
+    return with_editor_layers(std::move(root), e, screen.host, screen.backdrop, cx, act);
   };
 }
 

@@ -19,7 +19,8 @@
 // The design system as a user sees it: a glass toolbar over the material with tool buttons and
 // the selection pill, swatches, separators and an accent button; below it buttons at rest,
 // pressed and hovered with its tip, and one with keyboard focus. Written to
-// design_gallery_light.png and design_gallery_dark.png.
+// design_gallery_light.png and design_gallery_dark.png. The tip hangs over a strip of its own
+// colour, so that its bubble, in the window's background colour, shows against it.
 namespace nesk::studio::design {
 namespace {
 
@@ -31,6 +32,8 @@ constexpr float kScale = 1.25f;
 constexpr ui::Size kWindow{660, 330};
 // The material is drawn 1:1 in device pixels at device (20, 20).
 constexpr ui::Rect kFrame{16, 16, 768 / kScale, 240 / kScale};
+// Below the buttons, where their tips hang.
+constexpr float kStripTop = 272;
 
 const char* const kTools[] = {
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"><path d="M4 4l7 17 2-7 7-2z"/></svg>)",
@@ -59,6 +62,7 @@ TEST_P(DesignGallery, EveryPieceInItsColours) {
   const BackdropCell backdrop = std::make_shared<std::optional<ui::GlassBackdrop>>(
       ui::GlassBackdrop{material_pixels, 20, 20, material->id});
   const PillCell pill = std::make_shared<std::optional<PillSprings>>();
+  const ui::Hsla strip = palette.accent;
 
   ui::FakeClock clock;
   ui::WindowCore window(
@@ -107,7 +111,9 @@ TEST_P(DesignGallery, EveryPieceInItsColours) {
               ui::paint_image(material->id, material_pixels, kFrame, ui::ImageFit::Stretch, ui::Corners::all(16), list);
             })
             .child(std::move(toolbar))
-            .child(std::move(buttons));
+            .child(std::move(buttons))
+            .child(ui::div().absolute().left(ui::px(0)).top(ui::px(kStripTop)).w(ui::percent(100)).h(kWindow.height - kStripTop)
+                       .bg(strip));
       },
       offscreen.text(), {ui::Font{"Manrope", 14, 400}, palette.text, ui::TextWrap::Wrap}, globals);
   window.use_clock(clock);
@@ -152,9 +158,22 @@ TEST_P(DesignGallery, EveryPieceInItsColours) {
   EXPECT_TRUE(ui::testing::close_to(at(bitmap, hovered.x - 12, hovered.y),
                                     over(palette.text.opacity(dark ? 0.085f : 0.055f), palette.background), 3))
       << ui::testing::describe(at(bitmap, hovered.x - 12, hovered.y));
-  // The tip's bubble in the palette's background.
+  // The tip's bubble, over the strip, in the palette's background; its label in the tip's text
+  // colour; the strip beside it as it is.
   const ui::Rect tip = *window.tooltip_bounds();
-  EXPECT_TRUE(ui::testing::close_to(at(bitmap, tip.x + 3, tip.y + tip.height / 2), over(palette.background, palette.background), 3));
+  ASSERT_GT(tip.y, kStripTop);
+  const Pixel bare_strip = over(strip, palette.background);
+  ASSERT_FALSE(ui::testing::close_to(bare_strip, over(palette.background, palette.background), 12));
+  EXPECT_TRUE(ui::testing::close_to(at(bitmap, tip.x - 8, tip.y + tip.height / 2), bare_strip, 3))
+      << ui::testing::describe(at(bitmap, tip.x - 8, tip.y + tip.height / 2));
+  EXPECT_TRUE(ui::testing::close_to(at(bitmap, tip.x + 3, tip.y + tip.height / 2), over(palette.background, palette.background), 3))
+      << ui::testing::describe(at(bitmap, tip.x + 3, tip.y + tip.height / 2));
+  const Pixel label = over(ui::rgb(dark ? 0xF3F4F6 : 0x1C2026), palette.background);
+  int inked = 0;
+  for (float y = tip.y + 5; y < tip.bottom() - 5; y += 1 / kScale) {
+    for (float x = tip.x + 10; x < tip.right() - 10; x += 1 / kScale) inked += ui::testing::close_to(at(bitmap, x, y), label, 24);
+  }
+  EXPECT_GT(inked, 10) << "the label's strokes in the tip's text colour";
   // Glass: the material under the toolbar is blurred and tinted, not shown bare.
   const ui::Rect bar = window.frame()->tree.node(window.frame()->tree.find("toolbar")).bounds;
   const int gx = static_cast<int>((bar.right() - 4) * kScale), gy = static_cast<int>((bar.y + 26) * kScale);

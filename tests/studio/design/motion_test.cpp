@@ -74,7 +74,7 @@ TEST(CapsuleMotion, NoMotionJumpsAtOnceAndRetargetingContinuesFromWhereItIs) {
 
 TEST(Spring, StepsSettlesAndKeepsToItsRules) {
   Spring s{kStart, 0, 0, 0};
-  EXPECT_TRUE(spring_step(s, 100, 0.75f, kStart) || true);
+  EXPECT_TRUE(spring_step(s, 100, 0.75f, kStart)) << "a spring away from a new target moves";
   EXPECT_EQ(s.value, 0) << "a new target does not move the spring on the step it arrives";
   int steps = 0;
   double t = 0;
@@ -111,8 +111,10 @@ TEST(Spring, NonFiniteNumbersRestInsteadOfAskingForFramesForever) {
   Spring spoiled{kStart, nan, 30, inf};
   EXPECT_FALSE(spring_step(spoiled, 30, 1, at(0.016)));
   EXPECT_EQ(spoiled.value, 30);
-  EXPECT_TRUE(spring_step(spoiled, 60, 1, at(0.032)) || true);
+  EXPECT_TRUE(spring_step(spoiled, 60, 1, at(0.032))) << "healed, it moves to the next target";
+  EXPECT_EQ(spoiled.value, 30);
   EXPECT_TRUE(spring_step(spoiled, 60, 1, at(0.048)));
+  EXPECT_GT(spoiled.value, 30);
   EXPECT_TRUE(std::isfinite(spoiled.value));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "recording_host.h"
 #include "support/pictures.h"
 
@@ -28,15 +30,39 @@ struct EditorFixture : ::testing::Test {
   RecordingHost host;
 };
 
+// Every pixel spells its own column and row, so a tile read from the wrong place shows.
+core::Bitmap coordinate_picture(std::uint32_t width, std::uint32_t height) {
+  core::Bitmap b{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      std::uint8_t* p = &b.pixels[(std::size_t{y} * width + x) * 4];
+      p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>(x >> 8);
+      p[2] = static_cast<std::uint8_t>(y), p[3] = static_cast<std::uint8_t>(y >> 8);
+    }
+  }
+  return b;
+}
+
 TEST(EditorRecords, TilesCutRowsThenColumns) {
-  const TileList tiles = make_tiles(core::Bitmap{2500, 1300, std::vector<std::uint8_t>(2500u * 1300 * 4, 7)});
+  const core::Bitmap picture = coordinate_picture(2500, 1300);
+  const TileList tiles = make_tiles(picture);
   const std::vector<std::array<std::uint32_t, 4>> expected = {{0, 0, 1024, 1024},   {1024, 0, 1024, 1024}, {2048, 0, 452, 1024},
                                                               {0, 1024, 1024, 276}, {1024, 1024, 1024, 276}, {2048, 1024, 452, 276}};
   ASSERT_EQ(tiles->size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const Tile& t = (*tiles)[i];
     EXPECT_EQ((std::array<std::uint32_t, 4>{t.x, t.y, t.width, t.height}), expected[i]) << i;
-    EXPECT_EQ(t.image->pixels.width, t.width);
+    const core::Bitmap& got = t.image->pixels;
+    ASSERT_EQ(got.width, t.width);
+    ASSERT_EQ(got.height, t.height);
+    ASSERT_EQ(got.pixels.size(), std::size_t{t.width} * t.height * 4);
+    // Each tile holds exactly the picture's pixels at its place.
+    std::size_t wrong = 0;
+    for (std::uint32_t y = 0; y < t.height; ++y) {
+      wrong += std::memcmp(&got.pixels[std::size_t{y} * t.width * 4],
+                           &picture.pixels[((std::size_t{t.y} + y) * picture.width + t.x) * 4], std::size_t{t.width} * 4) != 0;
+    }
+    EXPECT_EQ(wrong, 0u) << "rows of tile " << i << " that differ from the picture";
   }
   EXPECT_NE((*tiles)[0].image->id, (*tiles)[1].image->id);
 }

@@ -3,14 +3,18 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/document/render.h"
 #include "core/recent.h"
+#include "studio/editor/editor.h"
 #include "support/painted_window.h"
 #include "support/temp_folder.h"
 #include "studio_process.h"
@@ -32,6 +36,10 @@ core::Bitmap crop(const core::Bitmap& image, int x, int y, int w, int h) {
   return out;
 }
 
+core::Bitmap crop(const core::Bitmap& image, const core::IntRect& r) {
+  return crop(image, r.x, r.y, static_cast<int>(r.width), static_cast<int>(r.height));
+}
+
 // A studio for a capture, with settings that copy on Done and save into `save_folder`.
 PortableStudio capture_studio(const std::filesystem::path& save_folder) {
   std::string escaped;
@@ -40,16 +48,137 @@ PortableStudio capture_studio(const std::filesystem::path& save_folder) {
                                           escaped + "\"}");
 }
 
-void drag(POINT from, POINT to) {
+POINT cursor() {
+  POINT at{};
+  GetCursorPos(&at);
+  return at;
+}
+
+// Where a drag really pressed and released. SendInput's absolute coordinates can land a pixel
+// off the point aimed at (under Wine row 200 of 1080 becomes 199), so tests judge the editor by
+// where the pointer went.
+struct Dragged {
+  POINT from, to;
+  // The region a drag from the top-left to the bottom-right selects.
+  core::IntRect rect() const {
+    return {from.x, from.y, static_cast<std::uint32_t>(to.x - from.x), static_cast<std::uint32_t>(to.y - from.y)};
+  }
+};
+
+Dragged drag(POINT from, POINT to) {
   send_mouse(0, from);
   send_mouse(MOUSEEVENTF_LEFTDOWN, from);
+  const POINT pressed = cursor();
   for (int i = 1; i <= 8; ++i) send_mouse(0, {from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
   settle(100ms);
   send_mouse(MOUSEEVENTF_LEFTUP, to);
-  settle(200ms);
+  return {pressed, cursor()};
+}
+
+// A click, and where it really landed.
+POINT click_at(POINT at) {
+  send_mouse(0, at);
+  send_mouse(MOUSEEVENTF_LEFTDOWN, at);
+  const POINT pressed = cursor();
+  send_mouse(MOUSEEVENTF_LEFTUP, at);
+  return pressed;
+}
+
+// Within a pixel of the point aimed at.
+bool within_a_pixel(POINT got, POINT aimed) { return std::abs(got.x - aimed.x) <= 1 && std::abs(got.y - aimed.y) <= 1; }
+
+// The screen once two looks 150 ms apart agree: a frame still being drawn or a drag still being
+// answered does not pass for the stage's result. Left as a PNG when named.
+core::Bitmap steady_shot(const char* name) {
+  core::Bitmap last = screen_shot(nullptr);
+  (void)pump_until(
+      [&] {
+        settle(150ms);
+        core::Bitmap now = screen_shot(nullptr);
+        const bool same = now.pixels == last.pixels;
+        last = std::move(now);
+        return same;
+      },
+      15s);
+  if (name != nullptr) (void)screen_shot(name);
+  return last;
+}
+
+// Waits for the screen to change from `from`, then for it to settle.
+bool changed_then_steady(const core::Bitmap& from, const char* name) {
+  if (!pump_until([&] { return screen_shot(nullptr).pixels != from.pixels; }, 15s)) return false;
+  (void)steady_shot(name);
+  return true;
 }
 
 void send_key(WORD key, bool ctrl = false) { press(ctrl ? std::vector<WORD>{VK_CONTROL, key} : std::vector<WORD>{key}); }
+
+// Characters as the keyboard's packets carry them, whatever the layout.
+void type_characters(const std::wstring& text) {
+  for (wchar_t c : text) {
+    INPUT inputs[2]{};
+    for (int up = 0; up < 2; ++up) {
+      inputs[up].type = INPUT_KEYBOARD;
+      inputs[up].ki.wScan = c;
+      inputs[up].ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+    }
+    SendInput(2, inputs, sizeof(INPUT));
+    settle(150ms);
+  }
+  settle(250ms);
+}
+
+// The Russian keyboard layout for the window in front while it lives, the previous one after.
+// Under Wine the layout is the X server's, set with setxkbmap (Wine's own switch keeps the US
+// one); on Windows the window is asked to switch.
+class RussianKeyboard {
+ public:
+  RussianKeyboard() {
+    if (under_wine()) {
+      run_host(L"/usr/bin/setxkbmap -layout ru");
+    } else {
+      window_ = GetForegroundWindow();
+      previous_ = GetKeyboardLayout(GetWindowThreadProcessId(window_, nullptr));
+      PostMessageW(window_, WM_INPUTLANGCHANGEREQUEST, 0, reinterpret_cast<LPARAM>(LoadKeyboardLayoutW(L"00000419", 0)));
+    }
+  }
+  ~RussianKeyboard() {
+    if (under_wine()) {
+      run_host(L"/usr/bin/setxkbmap -layout us");
+      (void)pump_until([] { return !russian_on_this_display(); }, 10s);
+    } else {
+      PostMessageW(window_, WM_INPUTLANGCHANGEREQUEST, 0, reinterpret_cast<LPARAM>(previous_));
+    }
+  }
+  RussianKeyboard(const RussianKeyboard&) = delete;
+  RussianKeyboard& operator=(const RussianKeyboard&) = delete;
+
+  bool active() const {
+    return pump_until(
+        [this] {
+          if (under_wine()) return russian_on_this_display();
+          return LOWORD(GetKeyboardLayout(GetWindowThreadProcessId(window_, nullptr))) == 0x0419;
+        },
+        10s);
+  }
+
+ private:
+  static bool under_wine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+  // Under Wine every window of the display shares the X layout: the key H no longer writes h.
+  static bool russian_on_this_display() { return MapVirtualKeyExW('H', MAPVK_VK_TO_CHAR, GetKeyboardLayout(0)) != 'H'; }
+  // Wine starts a host program for a Unix path; its handle cannot be waited on.
+  static void run_host(std::wstring command) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+
+  HWND window_ = nullptr;
+  HKL previous_ = nullptr;
+};
 
 // The clipboard's bitmap (CF_DIBV5, top-down or bottom-up) as opaque RGBA, and its "PNG" block.
 std::optional<core::Bitmap> clipboard_bitmap() {
@@ -108,10 +237,22 @@ core::Bitmap opaque(core::Bitmap b) {
   return b;
 }
 
+// Ramps that change along both axes, so that a picture taken one pixel off in either shows.
+core::Bitmap ramps(std::uint32_t width, std::uint32_t height, std::uint8_t blue) {
+  core::Bitmap b{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      std::uint8_t* p = &b.pixels[(std::size_t{y} * width + x) * 4];
+      p[0] = static_cast<std::uint8_t>(x * 3), p[1] = static_cast<std::uint8_t>(y * 3), p[2] = blue, p[3] = 255;
+    }
+  }
+  return b;
+}
+
 // Two painted windows side by side: a pattern whose pixels are known on screen.
 struct Pattern {
-  testing::PaintedWindow left{RECT{200, 150, 500, 350}, RGB(220, 40, 120)};
-  testing::PaintedWindow right{RECT{500, 150, 700, 350}, RGB(40, 180, 90)};
+  testing::PaintedWindow left{RECT{200, 150, 500, 350}, ramps(300, 200, 140)};
+  testing::PaintedWindow right{RECT{500, 150, 700, 350}, ramps(200, 200, 40)};
 };
 
 // Waits until the editor's first frame is on screen (the whole desktop dimmed).
@@ -135,29 +276,29 @@ TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before));
-  screen_shot("editor_1_overlay.png");
+  (void)steady_shot("editor_1_overlay.png");
 
-  drag({300, 200}, {600, 300});
-  screen_shot("editor_2_region.png");
+  const Dragged dragged = drag({300, 200}, {600, 300});
+  ASSERT_TRUE(within_a_pixel(dragged.from, {300, 200}) && within_a_pixel(dragged.to, {600, 300}));
+  const core::IntRect region = dragged.rect();
+  (void)steady_shot("editor_2_region.png");
 
   std::uint32_t sequence = clipboard_sequence();
   send_key('C', true);
   ASSERT_TRUE(pump_until([&] { return clipboard_sequence() != sequence; }, 10s));
   std::optional<core::Bitmap> copied = clipboard_bitmap();
   ASSERT_TRUE(copied);
-  EXPECT_EQ(*copied, crop(before, 300, 200, 300, 100));
+  // Exactly the pixels the pointer went around.
+  EXPECT_EQ(*copied, crop(before, region));
 
   send_key('B');
   drag({350, 230}, {550, 270});
-  screen_shot("editor_3_brush.png");
-  const core::Bitmap with_stroke = screen_shot(nullptr);
+  const core::Bitmap with_stroke = steady_shot("editor_3_brush.png");
   send_key('Z', true);
-  settle(300ms);
-  screen_shot("editor_4_undo.png");
-  EXPECT_NE(screen_shot(nullptr).pixels, with_stroke.pixels);
+  EXPECT_TRUE(changed_then_steady(with_stroke, "editor_4_undo.png"));
   send_key('Y', true);
-  settle(300ms);
-  EXPECT_EQ(screen_shot("editor_5_redo.png").pixels, with_stroke.pixels);
+  EXPECT_TRUE(pump_until([&] { return screen_shot(nullptr).pixels == with_stroke.pixels; }, 15s));
+  (void)screen_shot("editor_5_redo.png");
 
   send_key('S', true);
   ASSERT_TRUE(pump_until([&] { return files_in(saves).size() == 1; }, 10s));
@@ -166,7 +307,7 @@ TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
   const std::vector<std::filesystem::path> recent = core::load_recent(studio.data());
   ASSERT_EQ(recent.size(), 1u);
   EXPECT_TRUE(std::filesystem::equivalent(recent[0], saved));
-  screen_shot("editor_6_saved.png");
+  (void)steady_shot("editor_6_saved.png");
 
   sequence = clipboard_sequence();
   send_key(VK_RETURN);
@@ -180,10 +321,87 @@ TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
   copied = clipboard_bitmap();
   ASSERT_TRUE(copied);
   EXPECT_EQ(*copied, opaque(decoded.value()));
-  EXPECT_EQ(decoded.value().width, 300u);
-  EXPECT_EQ(decoded.value().height, 100u);
+  EXPECT_EQ(decoded.value().width, region.width);
+  EXPECT_EQ(decoded.value().height, region.height);
   // The stroke is in the picture: it differs from the plain pattern.
-  EXPECT_NE(opaque(decoded.value()), crop(before, 300, 200, 300, 100));
+  EXPECT_NE(opaque(decoded.value()), crop(before, region));
+}
+
+// Texts typed in the text bar and a crop shrunk from the keyboard, judged by the saved file:
+// exactly the capture's crop with the two texts drawn where the clicks put them.
+TEST(CaptureEditorProgram, TypedTextsAndACropShrunkByKeysAreInTheSavedFile) {
+  testing::TempFolder temp;
+  const std::filesystem::path saves = temp.path() / L"saves";
+  Pattern pattern;
+  testing::pump_messages(200);
+  const core::Bitmap before = screen_shot(nullptr);
+  PortableStudio studio = capture_studio(saves);
+  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(editor_shown(before));
+
+  core::IntRect area = drag({300, 200}, {600, 340}).rect();
+  const core::Bitmap region = steady_shot("editor_11_text_region.png");
+  // The bottom-right corner moves: Shift+Left twice and Left take 21 pixels off the right,
+  // Shift+Up 10 off the bottom.
+  press({VK_SHIFT, VK_LEFT}, 2);
+  press({VK_LEFT});
+  press({VK_SHIFT, VK_UP});
+  area.width -= 21;
+  area.height -= 10;
+  EXPECT_TRUE(changed_then_steady(region, "editor_12_crop_keys.png"));
+
+  // A click with the text tool opens the text bar under the toolbar; Enter applies the text.
+  send_key('T');
+  std::vector<core::Annotation> texts;
+  const auto type_at = [&](POINT at, const std::function<void()>& type, const char* shot) {
+    const core::Bitmap closed = steady_shot(nullptr);
+    const POINT clicked = click_at(at);
+    ASSERT_TRUE(within_a_pixel(clicked, at));
+    ASSERT_TRUE(changed_then_steady(closed, nullptr)) << "the text bar opens";
+    type();
+    send_key(VK_RETURN);
+    (void)steady_shot(shot);
+    core::Annotation a = core::new_annotation(core::Tool::Text, static_cast<float>(clicked.x), static_cast<float>(clicked.y),
+                                              editor::DEFAULT_TOOL_SIZES[static_cast<std::size_t>(core::Tool::Text)],
+                                              editor::DEFAULT_INK);
+    a.text = "Hello";
+    texts.push_back(std::move(a));
+  };
+  // Key by key with the English layout.
+  type_at({320, 210}, [] {
+            press({VK_SHIFT, 'H'});
+            press({'E'});
+            press({'L'}, 2);
+            press({'O'});
+          }, "editor_13_text_english.png");
+  {
+    // With the Russian layout the keys would write "Руддщ": characters arrive as they are sent.
+    RussianKeyboard russian;
+    EXPECT_TRUE(russian.active());
+    type_at({320, 260}, [] { type_characters(L"Hello"); }, "editor_14_text_russian_layout.png");
+  }
+
+  send_key('S', true);
+  ASSERT_TRUE(pump_until([&] { return files_in(saves).size() == 1; }, 10s));
+  core::Result<core::Bitmap> decoded = ui::win32::decode_image_file(files_in(saves)[0]);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded.value().width, area.width);
+  EXPECT_EQ(decoded.value().height, area.height);
+
+  core::Document expected;
+  expected.image = std::make_shared<const core::Bitmap>(before);
+  expected.crop = area;
+  expected.annotations = texts;
+  const core::Bitmap drawn = opaque(core::render_cropped(expected));
+  // Each text changes the pixels of its own box: the comparison below sees every one.
+  for (const core::Annotation& a : texts) {
+    core::Document alone = expected;
+    alone.annotations = {a};
+    EXPECT_NE(opaque(core::render_cropped(alone)), crop(before, area)) << a.text;
+  }
+  EXPECT_TRUE(opaque(decoded.value()) == drawn) << "the saved file is the crop with the two texts";
+  send_key(VK_RETURN);
+  EXPECT_EQ(studio.wait(20s), DWORD{0});
 }
 
 TEST(CaptureEditorProgram, WindowModePicksThePatternWindow) {
@@ -196,12 +414,10 @@ TEST(CaptureEditorProgram, WindowModePicksThePatternWindow) {
   ASSERT_TRUE(editor_shown(before));
   send_key('2');
   send_mouse(0, {600, 250});
-  settle(300ms);
-  screen_shot("editor_7_window_mode.png");
+  const core::Bitmap hovering = steady_shot("editor_7_window_mode.png");
   send_mouse(MOUSEEVENTF_LEFTDOWN, {600, 250});
   send_mouse(MOUSEEVENTF_LEFTUP, {600, 250});
-  settle(1000ms);
-  screen_shot("editor_8_window_picked.png");
+  EXPECT_TRUE(changed_then_steady(hovering, "editor_8_window_picked.png"));
   const std::uint32_t sequence = clipboard_sequence();
   send_key(VK_RETURN);
   EXPECT_EQ(studio.wait(20s), DWORD{0});
@@ -224,9 +440,9 @@ TEST(CaptureEditorProgram, ScreenModeCopiesTheWholeDisplay) {
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before));
   send_key('3');
+  const core::Bitmap overlay = steady_shot(nullptr);
   click({900, 600});
-  settle(100ms);
-  screen_shot("editor_9_screen_mode.png");
+  EXPECT_TRUE(changed_then_steady(overlay, "editor_9_screen_mode.png"));
   const std::uint32_t sequence = clipboard_sequence();
   send_key(VK_RETURN);
   EXPECT_EQ(studio.wait(20s), DWORD{0});
@@ -258,15 +474,14 @@ TEST(CaptureEditorProgram, AnUncreatableSaveFolderShowsTheErrorAndKeepsTheWindow
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before));
   drag({300, 200}, {600, 300});
-  const core::Bitmap picked = screen_shot(nullptr);
+  const core::Bitmap picked = steady_shot(nullptr);
   send_key(VK_RETURN);
-  settle(1000ms);
-  const core::Bitmap after = screen_shot("editor_10_save_error.png");
+  // The status line appears near the bottom of the display.
+  const int w = static_cast<int>(picked.width), h = static_cast<int>(picked.height);
+  EXPECT_TRUE(pump_until([&] { return crop(screen_shot(nullptr), 0, h - 80, w, 60) != crop(picked, 0, h - 80, w, 60); }, 15s));
+  (void)steady_shot("editor_10_save_error.png");
   EXPECT_FALSE(studio.wait(500ms).has_value());
   EXPECT_FALSE(std::filesystem::exists(saves));
-  // The status line appears near the bottom of the display.
-  const int h = static_cast<int>(after.height);
-  EXPECT_NE(crop(after, 0, h - 80, static_cast<int>(after.width), 60), crop(picked, 0, h - 80, static_cast<int>(after.width), 60));
 }
 
 }  // namespace
