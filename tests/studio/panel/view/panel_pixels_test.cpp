@@ -54,7 +54,7 @@ const Scene kScenes[] = {
        p.available_update = update::Release{1, "0.3.0", 10, "", ""};
        p.update_state = UpdateState::failed(
            std::string(tr(p, "Не удалось проверить обновления: узел недоступен", "Update check failed: host unreachable")));
-       p.status = std::string(tr(p, "Отказано в доступе. (os error 5)", "Access is denied. (os error 5)"));
+       p.status.show(std::string(tr(p, "Отказано в доступе. (os error 5)", "Access is denied. (os error 5)")));
      }},
     {"capture",
      [](Panel& p) {
@@ -62,8 +62,8 @@ const Scene kScenes[] = {
        p.hotkey_conflict = true;
        p.settings.copy = core::CopyPolicy::Immediate;
        // The longest status the page can show: a refused shortcut.
-       p.status = std::string(tr(p, "Выберите сочетание с Ctrl, Alt или Shift. F12 зарезервирована Windows.",
-                                 "Choose a shortcut with Ctrl, Alt or Shift. Windows reserves F12."));
+       p.status.show(std::string(tr(p, "Выберите сочетание с Ctrl, Alt или Shift. F12 зарезервирована Windows.",
+                                    "Choose a shortcut with Ctrl, Alt or Shift. Windows reserves F12.")));
      }},
     {"recording",
      [](Panel& p) {
