@@ -54,8 +54,10 @@ TEST_F(ToolbarGeometryTest, StatusLineSitsAboveTheBottomOfTheToolbarsMonitor) {
   std::optional<ui::Element> line = status_line(e, g);
   ASSERT_TRUE(line);
   const ui::Style& style = line->data().style;
-  // 23 px above the monitor's bottom at 1080, not the desktop's at 2160.
-  EXPECT_EQ(style.top, ui::px(1080 - 23 - 31));
+  // 23 px above the monitor's bottom at 1080, not the desktop's at 2160, held by its bottom
+  // edge so that a longer message grows upwards.
+  EXPECT_EQ(style.bottom, ui::px(2160 - 1080 + 23));
+  EXPECT_EQ(style.top, ui::auto_length);
   EXPECT_EQ(style.left, ui::px(1920));
 }
 
