@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/win32/uia_api.h"
+
 namespace nesk::testing {
 namespace {
 
@@ -33,29 +35,19 @@ struct Functions {
   NodeFromVariantFn from_variant = nullptr;
 };
 
-template <class F>
-void load(HMODULE module, const char* name, F& slot) {
-  slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 const Functions& functions() {
   static const Functions f = [] {
     Functions loaded;
     const HMODULE module = LoadLibraryW(L"uiautomationcore.dll");
     if (module == nullptr) return loaded;
-    load(module, "UiaNodeFromHandle", loaded.from_handle);
-    load(module, "UiaNodeRelease", loaded.release);
-    load(module, "UiaGetPropertyValue", loaded.property);
-    load(module, "UiaNavigate", loaded.navigate);
-    load(module, "UiaHUiaNodeFromVariant", loaded.from_variant);
+    ui::win32::load_function(module, "UiaNodeFromHandle", loaded.from_handle);
+    ui::win32::load_function(module, "UiaNodeRelease", loaded.release);
+    ui::win32::load_function(module, "UiaGetPropertyValue", loaded.property);
+    ui::win32::load_function(module, "UiaNavigate", loaded.navigate);
+    ui::win32::load_function(module, "UiaHUiaNodeFromVariant", loaded.from_variant);
     return loaded;
   }();
   return f;
-}
-
-std::optional<double> as_double(const VARIANT& v) {
-  if (v.vt == VT_R8) return v.dblVal;
-  return std::nullopt;
 }
 
 }  // namespace
@@ -92,7 +84,7 @@ UiaNode UiaClient::navigate(const UiaNode& node, NavigateDirection direction) co
     SysFreeString(structure);
     return {};
   }
-  // A two-dimensional array of the found element's cached values; the node comes first.
+  // The found element's cached values; the node comes first.
   LONG index[2] = {0, 0};
   VARIANT first;
   VariantInit(&first);
@@ -120,20 +112,17 @@ UiaRead UiaClient::read(const UiaNode& node) const {
     VariantClear(&v);
     return s;
   };
-  VARIANT type = property(node, UIA_ControlTypePropertyId);
+  const auto flag = [&](PROPERTYID id) -> std::optional<bool> {
+    const VARIANT v = property(node, id);
+    if (v.vt != VT_BOOL) return std::nullopt;
+    return v.boolVal != VARIANT_FALSE;
+  };
+  const VARIANT type = property(node, UIA_ControlTypePropertyId);
   if (type.vt == VT_I4) r.control_type = type.lVal;
   r.name = text(UIA_NamePropertyId);
   r.automation_id = text(UIA_AutomationIdPropertyId);
-  VARIANT enabled = property(node, UIA_IsEnabledPropertyId);
-  if (enabled.vt == VT_BOOL) r.enabled = enabled.boolVal != VARIANT_FALSE;
-  VARIANT focused = property(node, UIA_HasKeyboardFocusPropertyId);
-  if (focused.vt == VT_BOOL) r.focused = focused.boolVal != VARIANT_FALSE;
-  VARIANT toggle = property(node, UIA_ToggleToggleStatePropertyId);
-  if (toggle.vt == VT_I4) r.toggle_state = toggle.lVal;
-  VARIANT selected = property(node, UIA_SelectionItemIsSelectedPropertyId);
-  if (selected.vt == VT_BOOL) r.selected = selected.boolVal != VARIANT_FALSE;
-  VARIANT range = property(node, UIA_RangeValueValuePropertyId);
-  r.range_value = as_double(range);
+  r.enabled = flag(UIA_IsEnabledPropertyId);
+  r.focused = flag(UIA_HasKeyboardFocusPropertyId);
   return r;
 }
 

@@ -15,6 +15,8 @@
 
 // A UI Automation client for tests over uiautomationcore.dll's node functions (the ones Wine 8
 // implements), loaded with GetProcAddress: nodes from a window, their properties, navigation.
+// Wine 8's client reads no pattern values (toggle state, selection, range value): those are
+// read from the providers themselves.
 namespace nesk::testing {
 
 // A node of uiautomationcore's client, opaque.
@@ -41,10 +43,6 @@ struct UiaRead {
   std::wstring automation_id;
   std::optional<bool> enabled;
   std::optional<bool> focused;
-  // Pattern values as properties; Wine 8's client answers none of them.
-  std::optional<int> toggle_state;
-  std::optional<bool> selected;
-  std::optional<double> range_value;
 };
 
 class UiaClient {
