@@ -3,22 +3,17 @@
 namespace nesk::ui::win32 {
 namespace {
 
-template <class F>
-void load(HMODULE module, const char* name, F& slot) {
-  slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 UiaApi load_api() {
   UiaApi api;
   const HMODULE module = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (module == nullptr) return api;
-  load(module, "UiaReturnRawElementProvider", api.return_raw_element_provider);
-  load(module, "UiaHostProviderFromHwnd", api.host_provider_from_hwnd);
-  load(module, "UiaRaiseAutomationEvent", api.raise_automation_event);
-  load(module, "UiaRaiseAutomationPropertyChangedEvent", api.raise_property_changed_event);
-  load(module, "UiaRaiseStructureChangedEvent", api.raise_structure_changed_event);
-  load(module, "UiaClientsAreListening", api.clients_are_listening);
-  load(module, "UiaDisconnectProvider", api.disconnect_provider);
+  load_function(module, "UiaReturnRawElementProvider", api.return_raw_element_provider);
+  load_function(module, "UiaHostProviderFromHwnd", api.host_provider_from_hwnd);
+  load_function(module, "UiaRaiseAutomationEvent", api.raise_automation_event);
+  load_function(module, "UiaRaiseAutomationPropertyChangedEvent", api.raise_property_changed_event);
+  load_function(module, "UiaRaiseStructureChangedEvent", api.raise_structure_changed_event);
+  load_function(module, "UiaClientsAreListening", api.clients_are_listening);
+  load_function(module, "UiaDisconnectProvider", api.disconnect_provider);
   return api;
 }
 

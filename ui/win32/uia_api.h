@@ -21,4 +21,10 @@ struct UiaApi {
 
 const UiaApi& uia_api();
 
+// Sets `slot` to the module's export of that name, or to null.
+template <class F>
+void load_function(HMODULE module, const char* name, F& slot) {
+  slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 }  // namespace nesk::ui::win32
