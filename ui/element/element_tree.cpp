@@ -40,7 +40,20 @@ ElementTree::ElementTree(Element root, const InteractionState& state, const Reso
   // The root inherits from the window rather than from a parent.
   Node& r = node(index);
   r.text = inherit(window_text, r.data->style.text);
-  for (int i = 1; i < size(); ++i) {
+  inherit_text(1);
+}
+
+int ElementTree::append_to_root(Element element, const InteractionState& state) {
+  const int index = add(std::move(element), 0, node(0).global_id, state);
+  node(0).children.push_back(index);
+  node(0).subtree_end = size();
+  inherit_text(index);
+  return index;
+}
+
+// Parents come before their children, so one pass in order passes the style down.
+void ElementTree::inherit_text(int from) {
+  for (int i = from; i < size(); ++i) {
     Node& n = node(i);
     n.text = inherit(node(n.parent).text, n.data->style.text);
   }

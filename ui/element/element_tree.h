@@ -37,6 +37,10 @@ class ElementTree {
  public:
   ElementTree(Element root, const InteractionState& state, const ResolvedText& window_text);
 
+  // Adds `element` as the root's last child once the tree is built: for an overlay that depends
+  // on what the tree holds. Returns its index.
+  int append_to_root(Element element, const InteractionState& state);
+
   std::vector<Node>& nodes() { return nodes_; }
   const std::vector<Node>& nodes() const { return nodes_; }
   Node& node(int i) { return nodes_[static_cast<std::size_t>(i)]; }
@@ -54,6 +58,7 @@ class ElementTree {
  private:
   int add(Element element, int parent, GlobalId scope, const InteractionState& state);
   void add_rows(int list, GlobalId scope, const InteractionState& state);
+  void inherit_text(int from);
 
   std::vector<Node> nodes_;
 };

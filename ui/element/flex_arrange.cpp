@@ -48,9 +48,14 @@ FlexLayout::Arrangement FlexLayout::arrange(int node, std::optional<float> inner
     item.margin_cross_start = row ? cs.margin.top : cs.margin.left;
     item.margin_cross = row ? cs.margin.vertical() : cs.margin.horizontal();
     const std::optional<float> room = row ? std::nullopt : less(inner_width, item.margin_cross);
+    // A one-line column stretches a child without a width to the room there is, so its height is
+    // its content's at that width: measured to fit, a row of growing labels would come out at its
+    // narrowest, every label broken, and too tall.
+    const bool stretched = room && !s.wrap && s.align == Align::Stretch && cs.width.kind == Length::Kind::Auto;
+    const WidthMode across = stretched ? WidthMode::Exact : WidthMode::Room;
     const std::optional<float> specified = resolve(row ? cs.width : cs.height, inner_main);
     const std::optional<float> basis = resolve(cs.basis, inner_main);
-    item.base = basis ? *basis : specified ? *specified : main_of(measure(c, room, WidthMode::Room, containing), row);
+    item.base = basis ? *basis : specified ? *specified : main_of(measure(c, room, across, containing), row);
 
     if (const auto min = resolve(row ? cs.min_width : cs.min_height, inner_main)) {
       item.min_main = *min;
@@ -58,7 +63,7 @@ FlexLayout::Arrangement FlexLayout::arrange(int node, std::optional<float> inner
       item.min_main = 0;
     } else {
       const float narrowest = row ? measure(c, std::nullopt, WidthMode::MinContent, containing).width
-                                  : main_of(measure(c, room, WidthMode::Room, containing), row);
+                                  : main_of(measure(c, room, across, containing), row);
       item.min_main = specified ? std::min(*specified, narrowest) : narrowest;
     }
     item.hypothetical = std::max(item.base, item.min_main);

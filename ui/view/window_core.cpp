@@ -12,6 +12,13 @@ const SteadyClock kSystemClock;
 
 std::string tooltip_key(GlobalId id) { return std::to_string(id); }
 
+const Node* tooltip_owner(const ElementTree& tree, const std::string& key) {
+  for (const Node& n : tree.nodes()) {
+    if (n.data && n.data->tooltip && tooltip_key(n.global_id) == key) return &n;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 WindowCore::WindowCore(RenderRoot render_root, TextMeasurer& measurer, ResolvedText window_text, Globals& globals)
@@ -52,12 +59,11 @@ const DisplayList& WindowCore::render() {
   (void)frames_.begin_frame(now);  // the window draws its whole root, whichever views asked
   apply(tooltip_timer_.tick(now));
   RenderContext context(now, size_, scale_, dispatcher_.state(), keyed_state_, animations_, globals_);
-  Element root = render_root_(context);
-  const bool has_tooltip = add_tooltip(root);
-  ElementTree tree(std::move(root), dispatcher_.state(), window_text_);
+  ElementTree tree(render_root_(context), dispatcher_.state(), window_text_);
+  const std::optional<int> tip = add_tooltip(tree);
   FlexLayout(tree, measurer_).run(size_, context);
   tooltip_bounds_.reset();
-  if (has_tooltip) place_tooltip_node(tree);
+  if (tip) place_tooltip_node(tree, *tip);
   PaintedFrame painted = paint(tree, context);
   frame_ = Frame{std::move(tree), std::move(painted)};
   ++frame_number_;
@@ -72,25 +78,27 @@ const DisplayList& WindowCore::render() {
   return frame_->painted.list;
 }
 
-bool WindowCore::add_tooltip(Element& root) {
-  if (!tooltip_timer_.shown() || !frame_) return false;
-  for (const Node& n : frame_->tree.nodes()) {
-    if (n.data && n.data->tooltip && tooltip_key(n.global_id) == tooltip_timer_.key()) {
-      root = std::move(root).child(n.data->tooltip().role(Role::Tooltip).absolute().overlay());
-      return true;
-    }
+std::optional<int> WindowCore::add_tooltip(ElementTree& tree) {
+  if (!tooltip_timer_.shown()) return std::nullopt;
+  // Anchored where the element was in the frame the pointer saw when the tip showed.
+  if (!tooltip_anchor_ && frame_) {
+    if (const Node* seen = tooltip_owner(frame_->tree, tooltip_timer_.key())) tooltip_anchor_ = seen->bounds;
   }
-  return false;
+  const Node* owner = tooltip_owner(tree, tooltip_timer_.key());
+  if (!owner || !tooltip_anchor_) {
+    // Its element left the window (a page changed under a resting pointer): the tip goes with
+    // it instead of hanging from an empty anchor for a frame.
+    (void)tooltip_timer_.pointer_left();
+    tooltip_anchor_.reset();
+    return std::nullopt;
+  }
+  Element tip = owner->data->tooltip().role(Role::Tooltip).absolute().overlay();
+  return tree.append_to_root(std::move(tip), dispatcher_.state());
 }
 
-void WindowCore::place_tooltip_node(ElementTree& tree) {
-  const int tip = tree.node(0).children.back();
-  Rect anchor;
-  for (const Node& n : tree.nodes()) {
-    if (n.data->tooltip && tooltip_key(n.global_id) == tooltip_timer_.key()) anchor = n.bounds;
-  }
+void WindowCore::place_tooltip_node(ElementTree& tree, int tip) {
   const Rect& laid_out = tree.node(tip).bounds;
-  const Rect placed = place_tooltip(anchor, {laid_out.width, laid_out.height}, size_);
+  const Rect placed = place_tooltip(*tooltip_anchor_, {laid_out.width, laid_out.height}, size_);
   const float dx = placed.x - laid_out.x;
   const float dy = placed.y - laid_out.y;
   for (int i = tip; i < tree.node(tip).subtree_end; ++i) {

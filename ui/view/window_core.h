@@ -96,12 +96,14 @@ class WindowCore final : private WindowAccess {
 
   void follow_tooltip(const PointerEvent* press);
   void apply(TooltipAction action) {
-    if (action != TooltipAction::None) frame_due_ = true;
+    if (action == TooltipAction::None) return;
+    frame_due_ = true;
+    tooltip_anchor_.reset();
   }
-  // The tooltip of the element the timer is about, from the frame the pointer saw, as an
-  // overlay child of `root`; its place is decided once layout knows its size.
-  bool add_tooltip(Element& root);
-  void place_tooltip_node(ElementTree& tree);
+  // The tooltip of the element the timer is about as the root's last child, while that element
+  // is in `tree`; its place is decided once layout knows its size.
+  std::optional<int> add_tooltip(ElementTree& tree);
+  void place_tooltip_node(ElementTree& tree, int tip);
   void render_due_frame() {
     if (frame_due_ && frame_) render();
   }
@@ -129,6 +131,8 @@ class WindowCore final : private WindowAccess {
   KeyedState keyed_state_;
   const Clock* clock_;
   TooltipTimer tooltip_timer_;
+  // Where the shown tip's element was when it showed: a tip does not follow its element.
+  std::optional<Rect> tooltip_anchor_;
   std::optional<Rect> tooltip_bounds_;
 };
 

@@ -11,8 +11,8 @@
 #include "studio/design/capsule.h"
 #include "studio/design/icons.h"
 #include "studio/design/interaction_styles.h"
-#include "studio/design/silk/embedded_images.h"
-#include "studio/panel/home/home_icons.h"
+#include "studio/design/silk/material_layer.h"
+#include "studio/panel/panel_icons.h"
 #include "ui/image/image_fit.h"
 #include "ui/image/image_paint.h"
 
@@ -68,12 +68,14 @@ design::Palette card_palette(design::Palette palette) {
   return palette;
 }
 
-ui::Element capture_card(const design::Palette& palette, const HomeState& state, const HomeHandlers& handlers) {
+ui::Element capture_card(ui::RenderContext& cx, const design::Palette& palette, const HomeState& state,
+                         const HomeHandlers& handlers) {
   const core::Settings& s = state.settings;
   const design::Palette card = card_palette(palette);
   const core::Hotkey shown = state.active_hotkey.value_or(s.hotkey);
-  const std::shared_ptr<const ui::PixelImage> material = design::silk_material();
-  ui::Element shortcut = design::capsule(card, 11, std::nullopt, nullptr)
+  // The card's material, filled in by its layer after layout, is what the capsules' glass blurs.
+  const design::BackdropCell material = std::make_shared<std::optional<ui::GlassBackdrop>>();
+  ui::Element shortcut = design::capsule(card, 11, std::nullopt, material)
                              .h(23)
                              .flex_row()
                              .items_center()
@@ -81,7 +83,7 @@ ui::Element capture_card(const design::Palette& palette, const HomeState& state,
                              .text_size(10)
                              .text_colour(kWhite)
                              .child(core::hotkey_label(shown.mods, shown.key));
-  ui::Element badge = design::capsule(card, 16, std::nullopt, nullptr)
+  ui::Element badge = design::capsule(card, 16, std::nullopt, material)
                           .size(32)
                           .flex_row()
                           .items_center()
@@ -97,7 +99,7 @@ ui::Element capture_card(const design::Palette& palette, const HomeState& state,
                      .flex_row()
                      .justify_between()
                      .items_center()
-                     .child(design::svg_icon(icons::SCAN_FRAME, 23, kWhite))
+                     .child(design::svg_icon(icons::CAPTURE_FRAME, 23, kWhite))
                      .child(std::move(shortcut)))
           .child(ui::div()
                      .flex_row()
@@ -116,13 +118,7 @@ ui::Element capture_card(const design::Palette& palette, const HomeState& state,
                          .cursor(ui::Cursor::Hand)
                          .tab_stop()
                          .on_click(call(handlers.start_capture))
-                         .child(picture(material, ui::ImageFit::Stretch, 20)
-                                    .absolute()
-                                    .left(ui::px(0))
-                                    .top(ui::px(0))
-                                    .right(ui::px(0))
-                                    .bottom(ui::px(0))
-                                    .size_full())
+                         .child(design::material_layer(material, cx.scale(), 20))
                          .child(std::move(content));
   return design::focus_thick_border(std::move(root), palette.accent);
 }
@@ -199,7 +195,7 @@ ui::Element footer(ui::RenderContext& cx, const design::Palette& palette, const 
       .justify_between()
       .padding({6, 0, 0, 0})
       .child(design::icon_button(cx, "open-folder", std::string(core::tr(s, "Открыть папку", "Open folder")),
-                                 icons::OPEN_FOLDER, true, false, palette)
+                                 icons::FOLDER_OPEN, true, false, palette)
                  .on_click(call(handlers.open_folder)))
       .child(design::icon_button(cx, "quit", std::string(core::tr(s, "Выйти из tavrin.nesk", "Quit tavrin.nesk")),
                                  icons::POWER, false, false, palette)
@@ -222,7 +218,7 @@ ui::Element render_home(ui::RenderContext& cx, const design::Palette& palette, c
                          .flex_col()
                          .gap(16)
                          .child(header(cx, palette, state, handlers))
-                         .child(capture_card(palette, state, handlers));
+                         .child(capture_card(cx, palette, state, handlers));
   if (state.hotkey_conflict) {
     page = std::move(page).child(design::text_button(cx, "fix-key",
                                                      std::string(core::tr(state.settings, "Настроить занятую клавишу",

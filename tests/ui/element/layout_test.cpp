@@ -105,6 +105,19 @@ TEST_F(LayoutTest, TextWrapsInANarrowColumnAndGrowsTaller) {
   EXPECT_EQ(bounds("col").height, 35);
 }
 
+TEST_F(LayoutTest, AStretchedRowIsAsTallAsItsGrowingLabelAtTheColumnsWidth) {
+  // A page header: two 36 px buttons around a title that takes the width left. "Save folder" at
+  // 18 px is 99 wide on one line; measured at its narrowest it would break into two of 22.5.
+  lay_out(div().w(200).flex_col().child(
+      div().id("header").flex_row().items_center().shrink(0)
+          .child(div().size(36).shrink(0))
+          .child(div().id("title").grow(1).shrink(1).basis(px(0)).text_size(18).child("Save folder"))
+          .child(div().size(36).shrink(0))).child(div().id("next").h(10)));
+  EXPECT_EQ(bounds("header"), (Rect{0, 0, 200, 36}));
+  EXPECT_EQ(label_bounds("title").height, 22.5f);
+  EXPECT_EQ(bounds("next").y, 36);
+}
+
 TEST_F(LayoutTest, ShrinkableLabelBeatsItsContentOnlyWithMinWidthZero) {
   lay_out(div().flex_row().w(100).items(Align::Start)
               .child(div().id("label").min_w(px(0)).child("aaaa bbbb cccc"))

@@ -19,11 +19,19 @@ class WindowTooltipTest : public ::testing::Test {
   }
 
   Element root() {
-    return div().id("root").size_full().items(Align::Start).child(
+    Element root = div().id("root").size_full().items(Align::Start);
+    if (!anchor_shown_) return root;
+    return std::move(root).child(
         div().id("anchor").size(20).left(px(anchor_x_)).top(px(10)).bg(rgb(0x808080)).tooltip([this] {
           ++built_;
           return div().w(60).h(24).bg(kTip);
         }));
+  }
+
+  // A frame for a change the pointer did not make (a key, a timer).
+  void next_frame() {
+    window_.request_frame();
+    window_.render();
   }
 
   // What the adapter does: a frame once the time the last one asked for has come.
@@ -48,6 +56,7 @@ class WindowTooltipTest : public ::testing::Test {
   }
 
   float anchor_x_ = 20;
+  bool anchor_shown_ = true;
   int built_ = 0;
   FakeClock clock_;
   testing::FakeTextMeasurer measurer_;
@@ -108,6 +117,36 @@ TEST_F(WindowTooltipTest, StaysInsideTheWindowAtItsEdge) {
   rest_on_anchor(500);
   ASSERT_TRUE(window_.tooltip_bounds());
   EXPECT_EQ(*window_.tooltip_bounds(), (Rect{200 - 6 - 60, 42, 60, 24}));
+}
+
+TEST_F(WindowTooltipTest, StaysWhereItShowedWhenItsElementMoves) {
+  rest_on_anchor(500);
+  ASSERT_TRUE(window_.tooltip_bounds());
+  const Rect shown = *window_.tooltip_bounds();
+  anchor_x_ = 28;  // still under the pointer
+  next_frame();
+  ASSERT_TRUE(window_.tooltip_bounds());
+  EXPECT_EQ(*window_.tooltip_bounds(), shown);
+  EXPECT_TRUE(tip_painted());
+}
+
+TEST_F(WindowTooltipTest, GoesWithItsElementAndComesBackOnlyAfterANewRest) {
+  rest_on_anchor(500);
+  ASSERT_TRUE(window_.tooltip_bounds());
+  anchor_shown_ = false;  // the page changed under the resting pointer
+  next_frame();
+  EXPECT_FALSE(window_.tooltip_bounds());
+  EXPECT_FALSE(tip_painted());
+
+  anchor_shown_ = true;
+  next_frame();
+  EXPECT_FALSE(window_.tooltip_bounds());
+  window_.pointer(testing::move(31, 20));
+  frame_if_due();
+  clock_.advance_ms(500);
+  frame_if_due();
+  ASSERT_TRUE(window_.tooltip_bounds());
+  EXPECT_EQ(*window_.tooltip_bounds(), place_tooltip({20, 10, 20, 20}, {60, 24}, {200, 100}));
 }
 
 }  // namespace

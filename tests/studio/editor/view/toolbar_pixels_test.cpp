@@ -6,67 +6,15 @@
 #include <string>
 
 #include "../command_fixture.h"
+#include "editor_window.h"
 #include "offscreen.h"
 #include "studio/design/fake_windows_look.h"
-#include "studio/editor/view/canvas_paint.h"
-#include "studio/editor/view/editor_panels.h"
-#include "studio/editor/view/editor_toolbar.h"
-#include "studio/editor/view/toolbar_geometry.h"
-#include "studio/editor/view/window_host.h"
-#include "ui/view/window_core.h"
 
 // The toolbar and the tool-options popover as the capture window lays them out and draws them:
 // where the popover sits under the toolbar on any monitor, and, drawn offscreen at scale 1 and
 // 1.25, the toolbar and the open popover exactly where the layout put them.
 namespace nesk::studio::editor {
 namespace {
-
-// The editor's window above its canvas: the layers render_editor puts there, without handlers.
-class EditorWindow {
- public:
-  EditorWindow(Editor& editor, float scale, ui::TextMeasurer& measurer)
-      : editor_(editor),
-        scale_(scale),
-        window_([this](ui::RenderContext& cx) { return root(cx); }, measurer,
-                {ui::Font{"Manrope", 14, 400}, ui::rgb(0xFFFFFF), ui::TextWrap::Wrap}, globals_) {
-    if (editor.capture.image) *backdrop_ = ui::GlassBackdrop{editor.capture.image, 0, 0, ui::new_image_id()};
-    window_.resize({editor.capture.size.width / scale, editor.capture.size.height / scale}, scale);
-  }
-
-  ui::DisplayList render(bool toolbar) {
-    toolbar_ = toolbar;
-    window_.request_frame();
-    return window_.render();
-  }
-  // The laid-out box of an element, or none when it is absent.
-  std::optional<ui::Rect> bounds(const std::string& id) const {
-    const int node = window_.frame()->tree.find(id);
-    if (node < 0) return std::nullopt;
-    return window_.frame()->tree.node(node).bounds;
-  }
-
- private:
-  ui::Element root(ui::RenderContext& cx) {
-    Editor& e = editor_;
-    ui::Element root = ui::div().size_full().font_family("Manrope").text_colour(design::surface_palette(e.palette).text);
-    root = std::move(root).child(ui::div().absolute().left(ui::px(0)).top(ui::px(0)).size_full().on_paint(
-        [frame = canvas_frame(e, scale_)](const ui::Rect&, ui::DisplayList& list, ui::FrameContext&) { paint_canvas(frame, list); }));
-    if (!toolbar_) return root;
-    const ToolbarGeometry g = toolbar_geometry(e, scale_);
-    const EditorAct act = [](std::function<void(Editor&)>) {};
-    root = std::move(root).child(editor_toolbar(e, g, backdrop_, cx, act));
-    if (auto bar = editor_bar(e, g, host_, backdrop_, cx, act)) root = std::move(root).child(std::move(*bar));
-    return root;
-  }
-
-  Editor& editor_;
-  float scale_;
-  bool toolbar_ = true;
-  ui::Globals globals_;
-  WindowEditorHost host_{WindowEditorHost::Services{}};
-  design::BackdropCell backdrop_ = std::make_shared<std::optional<ui::GlassBackdrop>>();
-  ui::WindowCore window_;
-};
 
 struct EditorBars : CommandFixture {
   // An editor over a picture of the desktop `size` with these monitors, the cursor on `cursor`,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "support/pictures.h"
 #include "render.h"
 #include "studio/design/silk/embedded_images.h"
+#include "studio/design/silk/material_stretch.h"
 #include "studio/panel/home/home_view.h"
 #include "studio/panel/home/thumbnail_jobs.h"
 #include "support/temp_folder.h"
@@ -112,6 +115,24 @@ struct HomeWindow {
     return n < 0 ? ui::Rect{} : window->frame()->tree.node(n).bounds;
   }
   bool has(const std::string& id) const { return window->frame()->tree.find(id) >= 0; }
+  // The card's material as the card draws it (stretched to the card's device pixels), under a
+  // logical point of the window.
+  Pixel material_at(ui::Point p) const {
+    const ui::Rect card = bounds("start-capture");
+    const design::StretchedMaterial material =
+        design::stretched_material(static_cast<std::uint32_t>(std::lround(card.width * kScale)),
+                                   static_cast<std::uint32_t>(std::lround(card.height * kScale)));
+    return pixel_at(*material.pixels, static_cast<int>(p.x * kScale) - static_cast<int>(std::lround(card.x * kScale)),
+                    static_cast<int>(p.y * kScale) - static_cast<int>(std::lround(card.y * kScale)));
+  }
+  // The first text node showing `text`, or -1.
+  int text_node(const std::string& text) const {
+    const ui::ElementTree& tree = window->frame()->tree;
+    for (int n = 0; n < tree.size(); ++n) {
+      if (tree.node(n).is_text() && *tree.node(n).data->text == text) return n;
+    }
+    return -1;
+  }
   std::vector<std::string> texts() const {
     std::vector<std::string> all;
     for (const ui::Node& node : window->frame()->tree.nodes()) {
@@ -176,12 +197,15 @@ TEST_P(HomePage, WithThumbnails) {
   // The shortcut the resident registered, not the configured one.
   EXPECT_TRUE(home.shows("Ctrl+Shift+4"));
   EXPECT_FALSE(home.shows("Print Screen"));
-  // The shortcut's capsule on the card is dark in both themes, under white text.
+  // The shortcut's capsule on the card is dark glass in both themes, under white text: darker
+  // than the material it lies on.
   for (const ui::Node& node : home.window->frame()->tree.nodes()) {
     if (!node.is_text() || *node.data->text != "Ctrl+Shift+4") continue;
-    const Pixel capsule = pixel_at(bitmap, static_cast<int>((node.bounds.x - 4) * kScale),
-                                   static_cast<int>((node.bounds.y + node.bounds.height / 2) * kScale));
-    EXPECT_LT(capsule.r + capsule.g + capsule.b, 3 * 80) << ui::testing::describe(capsule);
+    const ui::Point inside{node.bounds.x - 4, node.bounds.y + node.bounds.height / 2};
+    const Pixel capsule = pixel_at(bitmap, static_cast<int>(inside.x * kScale), static_cast<int>(inside.y * kScale));
+    const Pixel material = home.material_at(inside);
+    EXPECT_LT(capsule.r + capsule.g + capsule.b, material.r + material.g + material.b - 3 * 40)
+        << ui::testing::describe(capsule) << " over " << ui::testing::describe(material);
   }
 }
 
@@ -232,6 +256,64 @@ TEST(HomePage, ClicksReachTheirHandlers) {
   }
   EXPECT_EQ(home.clicks.seen, (std::vector<std::string>{"settings", "settings", "fix-key", "capture", "recent second.png",
                                                         "folder", "quit", "dismiss"}));
+}
+
+// The capture card's capsules blur the card's material while glass is on and allowed, and are
+// the opaque fill when the system turns transparency off or high contrast on.
+TEST(HomePage, CardCapsulesAreGlassOverTheMaterial) {
+  struct Case {
+    const char* name;
+    bool dark, transparent, contrast;
+  };
+  const Case cases[] = {{"light", false, true, false},
+                        {"dark", true, true, false},
+                        {"transparency off", false, false, false},
+                        {"high contrast", true, true, true}};
+  const Pixel opaque{0x25, 0x31, 0x3E, 255};
+  const auto at = [](const core::Bitmap& b, ui::Point p) {
+    return pixel_at(b, static_cast<int>(p.x * kScale), static_cast<int>(p.y * kScale));
+  };
+  for (const Case& c : cases) {
+    HomeWindow home(c.dark);
+    home.look.transparent = c.transparent;
+    home.look.contrast = c.contrast;
+    home.open();
+    const core::Bitmap bitmap = ui::testing::Offscreen::shared().render(home.window->render(), kPanel, kScale);
+    ASSERT_FALSE(bitmap.pixels.empty()) << c.name;
+    const ui::ElementTree& tree = home.window->frame()->tree;
+    const int label = home.text_node("Print Screen");
+    const int title = home.text_node("Take a screenshot");
+    ASSERT_GE(label, 0);
+    ASSERT_GE(title, 0);
+    const ui::Rect pill = tree.node(tree.node(label).parent).bounds;
+    const int title_row = tree.node(tree.node(title).parent).parent;
+    const ui::Rect badge = tree.node(tree.node(title_row).children.back()).bounds;
+    // Inside the pill, clear of its label, at its left and right; the badge inside its ring.
+    const ui::Point left{pill.x + 3, pill.y + pill.height / 2}, right{pill.right() - 3, pill.y + pill.height / 2};
+    const ui::Point ring{badge.x + 4, badge.y + badge.height / 2};
+    if (!c.transparent || c.contrast) {
+      for (const ui::Point p : {left, right, ring}) {
+        EXPECT_TRUE(ui::testing::close_to(at(bitmap, p), opaque, 2)) << c.name << " " << ui::testing::describe(at(bitmap, p));
+      }
+      continue;
+    }
+    for (const ui::Point p : {left, right, ring}) {
+      const Pixel glass = at(bitmap, p);
+      EXPECT_GT(std::abs(glass.r - opaque.r) + std::abs(glass.g - opaque.g) + std::abs(glass.b - opaque.b), 60)
+          << c.name << " " << ui::testing::describe(glass);
+    }
+    // The glass follows the material drawn under it: the default glass's tint over it, give or
+    // take what the blur evens out, on both sides of a pill whose material changes across it.
+    const Pixel material_left = home.material_at(left), material_right = home.material_at(right);
+    ASSERT_GT(std::abs(material_left.r - material_right.r) + std::abs(material_left.b - material_right.b), 100) << c.name;
+    for (const ui::Point p : {left, right}) {
+      const Pixel m = home.material_at(p);
+      const Pixel expected = ui::testing::over(ui::rgb(0x23282E).opacity(0.4375f),
+                                               ui::rgb(static_cast<std::uint32_t>(m.r << 16 | m.g << 8 | m.b)));
+      EXPECT_TRUE(ui::testing::close_to(at(bitmap, p), expected, 8))
+          << c.name << " " << ui::testing::describe(at(bitmap, p)) << " expected " << ui::testing::describe(expected);
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "studio/panel/settings_view/material_stretch.h"
+#include "studio/design/silk/material_stretch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "studio/design/silk/embedded_images.h"
 #include "ui/image/pixel_image.h"
 
-namespace nesk::studio::panel {
+namespace nesk::studio::design {
 
 core::Bitmap resize_bilinear(const core::Bitmap& source, std::uint32_t width, std::uint32_t height) {
   core::Bitmap out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
@@ -40,10 +40,10 @@ core::Bitmap resize_bilinear(const core::Bitmap& source, std::uint32_t width, st
 StretchedMaterial stretched_material(std::uint32_t width, std::uint32_t height) {
   static StretchedMaterial kept;
   if (!kept.pixels || kept.pixels->width != width || kept.pixels->height != height) {
-    kept = {std::make_shared<const core::Bitmap>(resize_bilinear(design::silk_material()->pixels, width, height)),
+    kept = {std::make_shared<const core::Bitmap>(resize_bilinear(silk_material()->pixels, width, height)),
             ui::new_image_id()};
   }
   return kept;
 }
 
-}  // namespace nesk::studio::panel
+}  // namespace nesk::studio::design
