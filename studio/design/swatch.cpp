@@ -29,6 +29,7 @@ ui::Element color_swatch(const ui::ElementId& id, std::uint32_t rgb, bool select
                            .justify_center()
                            .cursor(ui::Cursor::Hand)
                            .tab_stop()
+                           .role(ui::Role::Radio)  // one colour of several is chosen
                            .label(name)
                            .selected(selected)
                            .border(1)

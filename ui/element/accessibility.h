@@ -7,7 +7,8 @@
 namespace nesk::ui {
 
 // What an element is to assistive technology.
-enum class Role { None, Button, Switch, Slider, Group, Text, Edit, Image, Tooltip, Toolbar, List, ListItem };
+// Radio: an item chosen among its siblings (only one of them at a time).
+enum class Role { None, Button, Switch, Slider, Group, Text, Edit, Image, Tooltip, Toolbar, List, ListItem, Radio };
 
 struct SliderRange {
   float value = 0;
@@ -16,8 +17,8 @@ struct SliderRange {
   float step = 1;
 };
 
-// What assistive technology is told about an element. Kept in the tree for a later UI
-// Automation bridge; nothing here changes layout, painting or input.
+// What assistive technology is told about an element (ui/access reads it from the last frame);
+// nothing here changes layout, painting or input.
 struct Accessibility {
   Role role = Role::None;
   std::string name;
@@ -25,6 +26,7 @@ struct Accessibility {
   std::optional<bool> selected;
   std::optional<bool> toggled;
   std::optional<SliderRange> range;
+  std::optional<std::string> value;  // the text a field holds, read only to assistive technology
   std::function<void(float)> set_value;  // a slider's set-value request
 };
 

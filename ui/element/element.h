@@ -146,6 +146,7 @@ class Element {
   }
   Element selected(bool v) && { data_->accessibility.selected = v; return std::move(*this); }
   Element toggled(bool v) && { data_->accessibility.toggled = v; return std::move(*this); }
+  Element value(std::string v) && { data_->accessibility.value = std::move(v); return std::move(*this); }
   Element slider(SliderRange range, std::function<void(float)> set_value) && {
     data_->accessibility.role = Role::Slider;
     data_->accessibility.range = range;

@@ -149,14 +149,27 @@ void Dispatcher::key_action(Frame& frame, const KeyDownEvent& event) {
   if (event.key == "tab" && plain) {
     focus_next(frame, modifiers.shift);
   } else if (event.key == "space" && !modifiers.any() && !event.repeat && focused >= 0) {
-    const Node& node = frame.tree.node(focused);
-    if (node.data->on_click) {
-      const Rect& b = node.bounds;
-      EventContext click_context(window_);
-      node.data->on_click(ClickEvent{{b.x + b.width / 2, b.y + b.height / 2}, modifiers, 1, true}, click_context);
-      apply_focus_request(frame, click_context);
-    }
+    activate(frame, focused);
   }
+}
+
+void Dispatcher::activate(Frame& frame, int n) {
+  const Node& node = frame.tree.node(n);
+  if (!node.data->on_click) return;
+  const Rect& b = node.bounds;
+  EventContext context(window_);
+  node.data->on_click(ClickEvent{{b.x + b.width / 2, b.y + b.height / 2}, modifiers_, 1, true}, context);
+  apply_focus_request(frame, context);
+}
+
+void Dispatcher::focus_from_keyboard(const Frame& frame, int node) {
+  const std::optional<FocusKey>& key = frame.tree.node(node).focus_key;
+  if (!key) return;
+  if (!state_.keyboard_input) redraw_ = true;
+  state_.keyboard_input = true;
+  const std::optional<FocusKey> before = state_.focused;
+  set_focus(key);
+  if (state_.focused != before) reveal_focus(frame);
 }
 
 // Focus the keyboard moved scrolls into view: now when the frame holds the element, else once

@@ -69,6 +69,10 @@ class Dispatcher {
 
   void focus(FocusKey key);
   void blur();
+  // Requests of assistive technology on a node of the frame: its click, as Space on the focused
+  // element gives it; keyboard focus on it as Tab moves it there, shown and scrolled into view.
+  void activate(Frame& frame, int node);
+  void focus_from_keyboard(const Frame& frame, int node);
   // Moves the focus to the next (previous) tab stop of the frame.
   void focus_next(const Frame& frame, bool backwards);
 

@@ -33,6 +33,7 @@ Element text_input(const View<TextInput>& input, RenderContext& context, Appeara
       .rounded(6)
       .overflow_hidden()
       .label(input->placeholder())
+      .value(input->value())
       .on_key_down(Phase::Bubble,
                    [weak](const KeyDownEvent& event, EventContext& c) {
                      (void)weak.update([&](TextInput& t, ViewContext& v) {

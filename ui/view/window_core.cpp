@@ -66,6 +66,7 @@ const DisplayList& WindowCore::render() {
   if (tip) place_tooltip_node(tree, *tip);
   PaintedFrame painted = paint(tree, context);
   frame_ = Frame{std::move(tree), std::move(painted)};
+  ++frame_number_;
   keyed_state_.end_frame();
   animations_.end_frame();
   animating_ = context.animation_requested();
@@ -165,6 +166,21 @@ void WindowCore::key_up(std::uint32_t virtual_key, Modifiers modifiers) {
 void WindowCore::focus(FocusKey key) {
   dispatcher_.focus(key);
   if (dispatcher_.take_redraw()) frame_due_ = true;
+}
+
+void WindowCore::activate(int node) {
+  with_frame([&](Frame& f) { dispatcher_.activate(f, node); });
+}
+
+void WindowCore::focus_node(int node) {
+  with_frame([&](Frame& f) { dispatcher_.focus_from_keyboard(f, node); });
+}
+
+void WindowCore::set_value(int node, float value) {
+  if (!frame_) return;
+  // Copied first: the request may change what builds the next frame, never this one.
+  const std::function<void(float)> set = frame_->tree.node(node).data->accessibility.set_value;
+  if (set) set(value);
 }
 
 Cursor WindowCore::cursor() const { return frame_ ? dispatcher_.cursor(*frame_) : Cursor::Arrow; }

@@ -73,6 +73,14 @@ class WindowCore final : private WindowAccess {
   void character(wchar_t unit);
   void focus(FocusKey key);
   const InteractionState& interaction() const { return dispatcher_.state(); }
+
+  // Requests of assistive technology on a node of the last frame: what its click does, through
+  // its own handler; keyboard focus on it as Tab moves it; a slider's set-value request.
+  void activate(int node);
+  void focus_node(int node);
+  void set_value(int node, float value);
+  // Counts the frames built, so that what was read from one knows when it is stale.
+  std::uint64_t frame_number() const { return frame_number_; }
   Cursor cursor() const;
   // Where the last frame painted a tooltip, if it did.
   const std::optional<Rect>& tooltip_bounds() const { return tooltip_bounds_; }
@@ -112,6 +120,7 @@ class WindowCore final : private WindowAccess {
   Globals& globals_;
   bool frame_due_ = true;
   bool animating_ = false;
+  std::uint64_t frame_number_ = 0;
   Instant frame_started_{};
   std::optional<Instant> frame_at_;
   FrameScheduler frames_;

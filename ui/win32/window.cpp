@@ -9,6 +9,7 @@
 #include "core/unicode.h"
 #include "ui/element/element.h"
 #include "ui/win32/appearance.h"
+#include "ui/win32/automation_site.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/hresult.h"
 #include "ui/win32/input.h"
@@ -94,6 +95,9 @@ core::Result<std::unique_ptr<Window>> Window::create(const WindowOptions& option
   if (!root) root = [](RenderContext&) { return div(); };
   window->core_.emplace(std::move(root), *services.text, options.text, *services.globals);
   window->core_->resize(window->client_size_logical(), window->scale_);
+  Window* self = window.get();
+  window->automation_ = std::make_unique<AutomationBridge>(
+      handle, *window->core_, [self] { return self->scale_; }, [self] { self->schedule_frame(); });
   for (ViewId view : window->watch_later_) window->core_->watch(*services.views, view);
   window->watch_later_.clear();
 
@@ -202,8 +206,10 @@ void Window::draw() {
   }
   // A frame is built only when one is due; otherwise (the system asked to repaint) the last
   // one is drawn again.
+  const std::uint64_t frames_before = core_->frame_number();
   const DisplayList& list =
       core_->needs_frame() || core_->frame() == nullptr ? core_->render() : core_->frame()->painted.list;
+  if (core_->frame_number() != frames_before) automation_->frame_rendered();
   const Rgba clear = to_rgba(options_.background);
   if (services_.renderer->render(target_.get(), bitmaps_, list, scale_, clear)) {
     ++frames_drawn_;
@@ -271,6 +277,7 @@ LRESULT CALLBACK Window::procedure(HWND handle, UINT message, WPARAM wparam, LPA
     window->drop_target();
     if (window->fine_timer_) timeEndPeriod(1);
     window->fine_timer_ = false;
+    if (window->automation_) window->automation_->closed();
     window->lifecycle_.closed();
     if (window->destroyed_) window->destroyed_();
   } else {
@@ -288,6 +295,11 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       EndPaint(window_, &ps);
       return 0;
     }
+    case WM_GETOBJECT:
+      if (automation_) {
+        if (const std::optional<LRESULT> answer = automation_->get_object(wparam, lparam)) return *answer;
+      }
+      break;
     case WM_ERASEBKGND:
       return 1;  // every frame covers the whole window
     case WM_SIZE:
@@ -372,6 +384,7 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (message == WM_KEYUP) return 0;
       break;
     default:
+      if (message == AutomationSite::run_message()) return AutomationSite::perform(lparam);
       if (core_ && handle_pointer(message, wparam, lparam)) return 0;
       break;
   }

@@ -14,6 +14,7 @@
 #include "ui/view/window_core.h"
 #include "ui/view/window_lifecycle.h"
 #include "core/com_ptr.h"
+#include "ui/win32/automation_bridge.h"
 #include "ui/win32/renderer.h"
 #include "ui/win32/text_system.h"
 #include "ui/win32/window_options.h"
@@ -67,6 +68,8 @@ class Window {
   WindowCore* core() { return core_ ? &*core_ : nullptr; }
   // Frees the image's texture now; frames that still name it draw without it.
   void release_image(std::uint64_t id) { bitmaps_.images.release(id); }
+  // Its UI Automation; null before the builder has run.
+  AutomationBridge* automation() { return automation_.get(); }
   // Frames drawn so far; a frame that failed to draw does not count.
   std::uint64_t frames_drawn() const { return frames_drawn_; }
   // Invalidates the window when its core wants a frame; the frame is drawn with WM_PAINT,
@@ -95,6 +98,7 @@ class Window {
   float scale_ = 1;
   WindowLifecycle lifecycle_;
   std::optional<WindowCore> core_;
+  std::unique_ptr<AutomationBridge> automation_;  // declared after the core it reads
   std::vector<ViewId> watch_later_;
   core::ComPtr<ID2D1HwndRenderTarget> target_;
   TargetBitmaps bitmaps_;  // dropped with the target

@@ -137,6 +137,8 @@ ui::Element recent_row(std::size_t i, const std::filesystem::path& path, const d
       });
   ui::Element row = ui::div()
                         .id({"recent", i})
+                        .role(ui::Role::ListItem)
+                        .label(core::utf8_lossy(path.filename().native()))
                         .flex_row()
                         .items_center()
                         .gap(9)
@@ -163,7 +165,7 @@ ui::Element recent_row(std::size_t i, const std::filesystem::path& path, const d
 ui::Element recent_list(ui::RenderContext& cx, const design::Palette& palette, const HomeState& state,
                         Thumbnails& thumbnails, const HomeHandlers& handlers) {
   ui::Element list =
-      ui::div().id("recent-list").grow(1).shrink(1).basis(ui::px(0)).min_h(ui::px(0)).overflow_y_scroll().flex_col().gap(4);
+      ui::div().id("recent-list").role(ui::Role::List).grow(1).shrink(1).basis(ui::px(0)).min_h(ui::px(0)).overflow_y_scroll().flex_col().gap(4);
   if (state.recent.empty()) {
     return std::move(list).child(ui::div()
                                      .size_full()

@@ -28,7 +28,7 @@ ui::Element accent_choices(ui::RenderContext& cx, const Panel& panel, const Pane
       design::text_button(cx, "use-windows-accent", std::string(tr(panel, "Цвет Windows", "Windows color")), s.windows_accent,
                           panel.palette)
           .automation_id("accent-windows")
-          .role(ui::Role::Button)
+          .role(ui::Role::Radio)
           .selected(s.windows_accent)
           .on_click([act](const ui::ClickEvent&, ui::EventContext&) {
             act([](Panel& p) { change_setting(p, setting_change(ChangeKind::UseWindowsAccent)); });

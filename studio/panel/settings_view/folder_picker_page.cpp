@@ -88,6 +88,7 @@ ui::Element folder_list(ui::RenderContext& cx, const design::Palette& palette, c
                                                 .text_wrap(ui::TextWrap::Ellipsis)
                                                 .on_click(go_to(navigate, entry)));
                                       })
+                         .role(ui::Role::List)
                          .shrink(1)
                          .min_h(ui::px(0));
   ui::Element area = ui::div().flex_col().grow(1).shrink(1).basis(ui::px(0)).min_h(ui::px(0)).child(std::move(list));

@@ -98,6 +98,7 @@ ui::Element segmented_row(ui::RenderContext& cx, const Panel& panel, const std::
     const SettingChange change = options[i].change;
     pill = std::move(pill).child(
         design::text_button(cx, {id, i}, options[i].label, options[i].selected, panel.palette)
+            .role(ui::Role::Radio)
             .selected(options[i].selected)
             .on_click([act, change](const ui::ClickEvent&, ui::EventContext&) {
               act([change](Panel& p) { change_setting(p, change); });

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "core/com_ptr.h"
+#include "ui/access/access_tree.h"
+#include "ui/view/window_core.h"
+
+namespace nesk::ui::win32 {
+
+class FragmentProvider;
+
+// What a window's providers share with it. A client may hold a provider after the window is
+// gone, so the site outlives the window: once closed, every call fails cleanly.
+//
+// Providers are called on any thread a client's requests arrive on; run() carries the work
+// over to the window's thread, where the frame and its handlers live, by a sent message.
+class AutomationSite : public std::enable_shared_from_this<AutomationSite> {
+ public:
+  // `scheduled` runs after a request that may have changed what the window shows.
+  AutomationSite(HWND window, WindowCore& core, std::function<float()> scale, std::function<void()> changed);
+
+  HWND window() const { return window_; }
+  // Runs `work` on the window's thread; false when the window is gone or did not answer.
+  bool run(const std::function<void()>& work);
+  // The message run() sends; the window hands it to perform().
+  static UINT run_message();
+  static LRESULT perform(LPARAM work);
+
+  // On the window's thread only: the fragments of the last frame, built once per frame when
+  // first asked; null once the window is closed or before its first frame.
+  const AccessTree* tree();
+  WindowCore* core() { return core_.load(); }
+  float scale() const { return scale_(); }
+  void changed() { changed_(); }
+
+  // The one provider for a fragment while a client holds it.
+  core::ComPtr<FragmentProvider> provider(AccessKey key, bool root);
+  void forget(AccessKey key, FragmentProvider* provider);
+  // The window is going: providers answer UIA_E_ELEMENTNOTAVAILABLE from now on, and each one
+  // handed out is disconnected from its clients.
+  void close();
+
+ private:
+  HWND window_;
+  std::atomic<WindowCore*> core_;
+  std::function<float()> scale_;
+  std::function<void()> changed_;
+  DWORD thread_;
+  std::uint64_t tree_frame_ = 0;
+  std::optional<AccessTree> tree_;
+  std::mutex providers_mutex_;
+  std::unordered_map<AccessKey, FragmentProvider*> providers_;
+};
+
+}  // namespace nesk::ui::win32
