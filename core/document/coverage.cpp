@@ -36,9 +36,17 @@ double length(double x, double y) { return std::sqrt(x * x + y * y); }
 }  // namespace
 
 void CoverageRaster::reset(std::uint32_t width, std::uint32_t height) {
+  // Only the cells that edges reached can be other than zero: clearing those is far less than
+  // clearing the whole grid, most of which a stroke's box leaves empty.
+  for (std::size_t row = 0; row < first_.size(); ++row) {
+    if (first_[row] >= last_[row]) continue;
+    const std::size_t start = row * width_;
+    std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(start + first_[row]),
+              cells_.begin() + static_cast<std::ptrdiff_t>(std::min(cells_.size(), start + last_[row])), 0.0);
+  }
   width_ = width;
   height_ = height;
-  cells_.assign(static_cast<std::size_t>(width) * height + 2, 0.0);
+  cells_.resize(static_cast<std::size_t>(width) * height + 2, 0.0);
   first_.assign(height, UINT32_MAX);
   last_.assign(height, 0);
 }

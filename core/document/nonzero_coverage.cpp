@@ -107,27 +107,26 @@ void NonZeroCoverage::sweep_row(std::size_t grid_row, double left, double right)
     const Edge& edge = edges_[index];
     if (edge.y_bottom <= top) continue;
     active_[kept++] = index;
-    Piece piece;
+    const double row_top = std::max(edge.y_top, top), row_bottom = std::min(edge.y_bottom, bottom);
+    const double xa = edge.x_at(row_top), xb = edge.x_at(row_bottom);
+    Piece& piece = pieces_.emplace_back();
     piece.edge = &edge;
     piece.winding = edge.winding;
-    piece.top = std::max(edge.y_top, top);
-    piece.bottom = std::min(edge.y_bottom, bottom);
-    const double xa = edge.x_at(piece.top), xb = edge.x_at(piece.bottom);
+    piece.top = row_top;
+    piece.bottom = row_bottom;
     piece.x_min = std::min(xa, xb);
     piece.x_max = std::max(xa, xb);
-    by_x_.push_back({piece.x_min, static_cast<std::uint32_t>(pieces_.size())});
-    pieces_.push_back(piece);
+    by_x_.push_back({piece.x_min, static_cast<std::uint32_t>(pieces_.size() - 1)});
   }
   active_.resize(kept);
   // Flat edges on the row's borders join nothing inside it.
   while (next_flat_ < flats_.size() && flats_[next_flat_].y <= top) ++next_flat_;
   for (std::size_t f = next_flat_; f < flats_.size() && flats_[f].y < bottom; ++f) {
-    Piece piece;
+    Piece& piece = pieces_.emplace_back();
     piece.top = piece.bottom = flats_[f].y;
     piece.x_min = flats_[f].x_min;
     piece.x_max = flats_[f].x_max;
-    by_x_.push_back({piece.x_min, static_cast<std::uint32_t>(pieces_.size())});
-    pieces_.push_back(piece);
+    by_x_.push_back({piece.x_min, static_cast<std::uint32_t>(pieces_.size() - 1)});
   }
   // The active edges are kept in the order of the row above, which a row's own rarely leaves.
   sort_by(by_x_.begin(), by_x_.end(), [](const ByX& a, const ByX& b) { return a.x < b.x; });
@@ -151,13 +150,22 @@ void NonZeroCoverage::sweep_row(std::size_t grid_row, double left, double right)
       reach = std::max(reach, piece.x_max);
       turns += piece.winding * (piece.bottom - piece.top);
     }
-    // Every chain of edges crosses the row or returns to the side it came from.
-    const int winding_after = winding + static_cast<int>(std::floor(turns + 0.5));
+    // Every chain of edges crosses the row or returns to the side it came from: whole turns.
+    const int winding_after = winding + static_cast<int>(turns + (turns < 0 ? -0.5 : 0.5));
     if (reach <= left || lead.x_min >= right) {
-      // Beside the grid only the change of the filled state across the cluster matters.
+      // Beside the grid only the change of the filled state across the cluster matters. Every
+      // cluster is still taken whole: which way it is filled must not depend on the grid.
       const int change = (winding_after != 0 ? 1 : 0) - (winding != 0 ? 1 : 0);
       const double x = reach <= left ? 0.0 : right - left;
       if (change != 0) raster_.row_piece(grid_row, x, x, change);
+    } else if (end - first == 1) {
+      // A lone edge: the most common cluster by far.
+      fill_beside(grid_row, left, lead, winding);
+    } else if (const Piece& other = pieces_[by_x_[first + 1].piece];
+               end - first == 2 && std::max(lead.top, other.top) >= std::min(lead.bottom, other.bottom)) {
+      // Two edges one above the other, as where a chain of them bends within the row.
+      fill_beside(grid_row, left, lead, winding);
+      fill_beside(grid_row, left, other, winding);
     } else {
       cluster_.clear();
       for (std::size_t i = first; i < end; ++i) cluster_.push_back(pieces_[by_x_[i].piece]);
@@ -176,12 +184,7 @@ void NonZeroCoverage::fill_cluster(std::size_t grid_row, double left, int windin
   if (!stacked) {
     // No two pieces share a height (a single edge, or a chain running down or up the row): each
     // has the cluster's left winding beside it.
-    for (Piece& piece : cluster_) {
-      if (piece.winding == 0) continue;
-      piece.run_sign = winding_left == 0 ? 1 : (winding_left + piece.winding == 0 ? -1 : 0);
-      piece.run_top = piece.top;
-      close_run(grid_row, left, piece, piece.bottom);
-    }
+    for (const Piece& piece : cluster_) fill_beside(grid_row, left, piece, winding_left);
     return;
   }
   if (cluster_.size() > kMostExactPieces) {
@@ -287,6 +290,13 @@ void NonZeroCoverage::add_crossings() {
       }
     }
   }
+}
+
+void NonZeroCoverage::fill_beside(std::size_t grid_row, double left, const Piece& piece, int winding_left) {
+  if (piece.winding == 0 || (winding_left != 0 && winding_left + piece.winding != 0)) return;
+  const Edge& edge = *piece.edge;
+  raster_.row_piece(grid_row, edge.x_at(piece.top) - left, edge.x_at(piece.bottom) - left,
+                    (winding_left == 0 ? 1 : -1) * (piece.bottom - piece.top));
 }
 
 void NonZeroCoverage::close_run(std::size_t grid_row, double left, Piece& piece, double until) {

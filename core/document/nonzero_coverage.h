@@ -77,6 +77,8 @@ class NonZeroCoverage {
   void fill_cluster(std::size_t grid_row, double left, int winding_left);
   void sample_cluster(std::size_t grid_row, double left, int winding_left);
   void add_crossings();
+  // Writes a piece that has the same winding on its left over all its height.
+  void fill_beside(std::size_t grid_row, double left, const Piece& piece, int winding_left);
   void close_run(std::size_t grid_row, double left, Piece& piece, double until);
 
   std::vector<Edge> edges_;

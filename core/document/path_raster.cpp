@@ -1,6 +1,7 @@
 #include "core/document/path_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/document/nonzero_coverage.h"
@@ -13,6 +14,24 @@ namespace {
 constexpr std::size_t kBandCells = std::size_t{1} << 16;
 
 std::uint8_t divide_255(std::uint32_t value) { return static_cast<std::uint8_t>((value + 127) / 255); }
+
+// Straight colour of each premultiplied channel value c at each alpha a, as
+// floor(min(255, max(0, c / (a / 255) + 0.5))) in double precision: looked up rather than divided
+// three times for every edge pixel.
+using UnpremultiplyTable = std::array<std::array<std::uint8_t, 256>, 256>;
+
+const UnpremultiplyTable& unpremultiply_table() {
+  static const UnpremultiplyTable table = [] {
+    UnpremultiplyTable t{};
+    for (int a = 1; a < 256; ++a) {
+      for (int c = 0; c < 256; ++c) {
+        t[a][c] = static_cast<std::uint8_t>(std::floor(std::min(255.0, std::max(0.0, c / (a / 255.0) + 0.5))));
+      }
+    }
+    return t;
+  }();
+  return table;
+}
 
 }  // namespace
 
@@ -85,15 +104,12 @@ void composite_premultiplied(Bitmap& canvas, const IntRect& canvas_rect, const I
       const std::uint8_t a = source[3];
       if (a == 0) continue;
       if (a == 255) {
-        blend_pixel(pixel, source[0], source[1], source[2], 255);
+        // What blend_pixel does with an opaque colour.
+        pixel[0] = source[0], pixel[1] = source[1], pixel[2] = source[2], pixel[3] = 255;
         continue;
       }
-      std::uint8_t straight[3];
-      for (int c = 0; c < 3; ++c) {
-        straight[c] =
-            static_cast<std::uint8_t>(std::floor(std::min(255.0, std::max(0.0, source[c] / (a / 255.0) + 0.5))));
-      }
-      blend_pixel(pixel, straight[0], straight[1], straight[2], a);
+      const UnpremultiplyTable& table = unpremultiply_table();
+      blend_pixel(pixel, table[a][source[0]], table[a][source[1]], table[a][source[2]], a);
     }
   }
 }
