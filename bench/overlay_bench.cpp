@@ -13,6 +13,7 @@
 #include "studio/editor/editor_export.h"
 #include "studio/editor/view/overlay_refresh.h"
 #include "null_editor_host.h"
+#include "screenshot.h"
 #include "timing.h"
 
 namespace {
@@ -20,19 +21,6 @@ namespace {
 using namespace nesk;
 using namespace nesk::studio;
 using namespace nesk::studio::editor;
-
-core::Bitmap desktop(std::uint32_t width, std::uint32_t height) {
-  core::Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
-  std::uint32_t state = 7;
-  for (std::size_t i = 0; i < bitmap.pixels.size(); i += 4) {
-    state = state * 1664525u + 1013904223u;
-    bitmap.pixels[i] = static_cast<std::uint8_t>(state >> 24);
-    bitmap.pixels[i + 1] = static_cast<std::uint8_t>(i / 4 % width);
-    bitmap.pixels[i + 2] = static_cast<std::uint8_t>(i / 4 / width);
-    bitmap.pixels[i + 3] = 255;
-  }
-  return bitmap;
-}
 
 struct Figures {
   nesk::bench::Spread refresh;
@@ -47,7 +35,7 @@ nesk::bench::Spread spread(const std::vector<double>& seconds) {
 // Seconds per move over a stroke of `moves` moves across the blur.
 Figures stroke(float blur_size, bool keep_bases, int moves) {
   nesk::bench::NullEditorHost host;
-  const auto image = std::make_shared<const core::Bitmap>(desktop(3840, 2160));
+  const auto image = std::make_shared<const core::Bitmap>(bench::noisy_desktop(3840, 2160, 7));
   DesktopCapture d;
   d.monitors = {{{0, 0, 3840, 2160}, nullptr}};
   d.size = {3840, 2160};

@@ -11,24 +11,12 @@
 
 #include "core/document/blur.h"
 #include "core/document/render.h"
+#include "screenshot.h"
 #include "timing.h"
 
 namespace {
 
 using namespace nesk::core;
-
-Bitmap desktop(std::uint32_t width, std::uint32_t height) {
-  Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
-  std::uint32_t state = 99;
-  for (std::size_t i = 0; i < bitmap.pixels.size(); i += 4) {
-    state = state * 1664525u + 1013904223u;
-    bitmap.pixels[i] = static_cast<std::uint8_t>(state >> 24);
-    bitmap.pixels[i + 1] = static_cast<std::uint8_t>(i / 4 % width);
-    bitmap.pixels[i + 2] = static_cast<std::uint8_t>(i / 4 / width);
-    bitmap.pixels[i + 3] = 255;
-  }
-  return bitmap;
-}
 
 Annotation mark(Tool kind, float x0, float y0, float x1, float y1, float size) {
   Annotation a = new_annotation(kind, x0, y0, size, Rgb{230, 60, 40});
@@ -67,7 +55,7 @@ void report(const char* name, const Document& document, IntRect area, IntRect ba
 
 int main() {
   Document document;
-  document.image = std::make_shared<const Bitmap>(desktop(3840, 2160));
+  document.image = std::make_shared<const Bitmap>(nesk::bench::noisy_desktop(3840, 2160, 99));
   document.crop = {0, 0, 3840, 2160};
   const IntRect tile{1024, 768, 256, 256};
 

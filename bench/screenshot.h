@@ -35,4 +35,19 @@ inline nesk::core::Bitmap screenshot(std::uint32_t width, std::uint32_t height) 
   return bitmap;
 }
 
+// Pseudo-random red over horizontal and vertical ramps, opaque: no two neighbours alike, so
+// nothing a renderer does can take a short cut through it.
+inline nesk::core::Bitmap noisy_desktop(std::uint32_t width, std::uint32_t height, std::uint32_t seed) {
+  nesk::core::Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+  std::uint32_t state = seed;
+  for (std::size_t i = 0; i < bitmap.pixels.size(); i += 4) {
+    state = state * 1664525u + 1013904223u;
+    bitmap.pixels[i] = static_cast<std::uint8_t>(state >> 24);
+    bitmap.pixels[i + 1] = static_cast<std::uint8_t>(i / 4 % width);
+    bitmap.pixels[i + 2] = static_cast<std::uint8_t>(i / 4 / width);
+    bitmap.pixels[i + 3] = 255;
+  }
+  return bitmap;
+}
+
 }  // namespace nesk::bench

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "core/error.h"
@@ -12,17 +13,21 @@ namespace nesk::core {
 // Numbers every temporary file of this process; each attempt takes the next value.
 std::atomic<std::uint64_t>& temp_file_counter();
 
-// An open temporary file ".nesk-{pid}-{n}.tmp" in a folder, created new.
-struct TempFile {
-  void* handle;  // HANDLE, open for writing
-  std::filesystem::path path;
-};
+// Fills the open temporary file (a HANDLE open for writing).
+using TempFileWriter = std::function<Status(void* file)>;
 
-// Creates a fresh temporary file in the folder, taking the next number while the name is taken.
-Result<TempFile> create_temp_file(const std::filesystem::path& folder);
+// Writes the target through a temporary file ".nesk-{pid}-{n}.tmp" beside it (created new, the
+// next n while the name is taken): `write` fills it, then it is flushed, closed and moved onto
+// the target in one step, over an existing one only with `replace`. Missing parent folders are
+// created. Any failure after the temporary file was made deletes it and leaves the target as it
+// was. `name_taken`, when given, tells whether it was the final move that failed because the
+// target exists: a folder or temporary file that could not be made never means that.
+Status write_atomic(const std::filesystem::path& target, bool replace, const TempFileWriter& write,
+                    bool* name_taken = nullptr);
+// The same with the bytes as the content.
+Status write_atomic(const std::filesystem::path& target, std::string_view bytes, bool replace = true);
 
-// Replaces the target's content with the bytes through a flushed temporary file and one move,
-// creating missing parent folders. A failure leaves the target as it was and no temporary file.
-Status write_atomic(const std::filesystem::path& target, std::string_view bytes);
+// Writes every byte to an open file (a HANDLE), in as many calls as it takes.
+Status write_all(void* file, std::string_view bytes);
 
 }  // namespace nesk::core

@@ -7,6 +7,14 @@
 
 namespace nesk::core {
 
+// Whether a QueryInterface was handed a null IID, which callers across the ABI may do. The
+// barrier keeps the compiler from assuming that a reference is never null and dropping the check.
+inline bool null_iid(REFIID iid) {
+  const void* address = &iid;
+  asm("" : "+r"(address));
+  return address == nullptr;
+}
+
 // Owns one COM reference; released when the pointer is reset, reassigned or destroyed.
 template <class T>
 class ComPtr {

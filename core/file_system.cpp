@@ -2,8 +2,6 @@
 
 #include <shlobj.h>
 
-#include <vector>
-
 namespace nesk::core {
 namespace {
 
@@ -54,19 +52,20 @@ Status create_folders(const std::filesystem::path& folder) {
   return {};
 }
 
-std::filesystem::path executable_path() {
-  std::vector<wchar_t> buffer(MAX_PATH);
+Result<std::filesystem::path> executable_path() {
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), length));
-    if (buffer.size() >= 32768) return {};
-    buffer.resize(buffer.size() * 2);
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return last_os_error();
+    if (length < path.size()) return std::filesystem::path(path.substr(0, length));
+    if (path.size() >= 32768) return os_error(ERROR_INSUFFICIENT_BUFFER);
+    path.resize(path.size() * 2);
   }
 }
 
 std::filesystem::path executable_folder() {
-  const std::filesystem::path parent = executable_path().parent_path();
+  const Result<std::filesystem::path> executable = executable_path();
+  const std::filesystem::path parent = executable ? executable.value().parent_path() : std::filesystem::path();
   return parent.empty() ? std::filesystem::path(L".") : parent;
 }
 

@@ -19,8 +19,8 @@ Result<std::string> read_file(const std::filesystem::path& path);
 bool path_exists(const std::filesystem::path& path);
 // Creates the folder and every missing folder above it; an existing folder is fine.
 Status create_folders(const std::filesystem::path& folder);
-// The running executable's path; empty when it cannot be read.
-std::filesystem::path executable_path();
+// The running executable's full path, or the system's error when it cannot be read.
+Result<std::filesystem::path> executable_path();
 // The running executable's folder, or "." when it has none.
 std::filesystem::path executable_folder();
 // A known folder such as FOLDERID_LocalAppData; absent when Windows gives none.

@@ -7,15 +7,19 @@
 namespace nesk::core {
 namespace {
 
-// A reply of the resident, or absent when it is gone, refuses to answer in time or is hung.
-std::optional<std::uintptr_t> send_to_resident(std::uint32_t msg, WPARAM wparam, LPARAM lparam) {
-  HWND resident = find_resident();
+// A reply of the resident's window, or absent when there is none, it refuses to answer in time
+// or is hung.
+std::optional<std::uintptr_t> send_to(HWND resident, std::uint32_t msg, WPARAM wparam, LPARAM lparam) {
   if (resident == nullptr) return std::nullopt;
   DWORD_PTR reply = 0;
   if (!SendMessageTimeoutW(resident, msg, wparam, lparam, SMTO_ABORTIFHUNG, RESIDENT_SEND_TIMEOUT, &reply)) {
     return std::nullopt;
   }
   return reply;
+}
+
+std::optional<std::uintptr_t> send_to_resident(std::uint32_t msg, WPARAM wparam, LPARAM lparam) {
+  return send_to(find_resident(), msg, wparam, lparam);
 }
 
 }  // namespace
@@ -61,8 +65,8 @@ bool set_resident_hotkey(std::uint32_t mods, std::uint32_t key) {
   return send_to_resident(MSG_SET_HOTKEY, mods, static_cast<LPARAM>(key)) == 1u;
 }
 
-bool request_update_hold() {
-  return send_to_resident(MSG_BEGIN_UPDATE_HOLD, GetCurrentProcessId(), 0) == 1u;
+bool request_update_hold(HWND resident) {
+  return send_to(resident, MSG_BEGIN_UPDATE_HOLD, GetCurrentProcessId(), 0) == 1u;
 }
 
 }  // namespace nesk::core

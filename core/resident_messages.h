@@ -22,8 +22,10 @@ std::optional<RECT> tray_icon_rect();
 std::optional<Hotkey> query_resident_hotkey();
 // True when the resident registered the new shortcut.
 bool set_resident_hotkey(std::uint32_t mods, std::uint32_t key);
-// True when the resident granted this process the update hold.
-bool request_update_hold();
+// True when that resident window (as find_resident gave it; null for none) granted this process
+// the update hold. The window is not looked up again: the hold must come from the process that
+// the caller will hand over to.
+bool request_update_hold(HWND resident);
 
 // The shortcut in a MSG_QUERY_HOTKEY reply; absent for 0.
 std::optional<Hotkey> hotkey_from_reply(std::uintptr_t reply);

@@ -1,8 +1,7 @@
 #include "tray/studio_process.h"
 
-#include <vector>
-
 #include "core/error.h"
+#include "core/file_system.h"
 #include "core/protocol.h"
 #include "core/settings_file.h"
 #include "core/text_choice.h"
@@ -25,14 +24,8 @@ StudioSlot* find_slot_by_pid(ResidentState& state, std::uint32_t pid) {
 }
 
 std::filesystem::path studio_path() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path() / core::STUDIO_EXE;
-    if (buffer.size() >= 32768) return {};
-    buffer.resize(buffer.size() * 2);
-  }
+  const core::Result<std::filesystem::path> resident = core::executable_path();
+  return resident ? resident.value().parent_path() / core::STUDIO_EXE : std::filesystem::path();
 }
 
 std::wstring studio_command_line(const std::filesystem::path& exe, std::uint32_t message, bool conflict) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "update/http/http_request.h"
-#include "update/temp_file_commit.h"
+#include "update/stale_temp_files.h"
 
 namespace nesk::update {
 
@@ -24,23 +24,12 @@ core::Result<std::filesystem::path> ensure_installer(const UpdateEndpoint& endpo
 
 core::Status download_installer(const UpdateEndpoint& endpoint, const std::filesystem::path& target, bool replace,
                                 const Release& release) {
-  const std::filesystem::path folder = target.parent_path();
-  if (folder.empty() || !target.has_filename()) return core::Error{"Missing parent folder", {}};
-  auto created = open_temp_file_in(folder);
-  if (!created) return created.error();
-  core::TempFile temp = std::move(created).value();
-
-  Sha256 state;
-  const auto received = http_download(endpoint, installer_path(release.version), release.size, state, temp.handle);
-  if (!received) {
-    discard_temp_file(temp);
-    return received.error();
-  }
-  if (core::Status matches = check_installer_digest(release, received.value(), state); !matches) {
-    discard_temp_file(temp);
-    return matches;
-  }
-  return commit_temp_file(temp, target, replace);
+  return write_swept(target, replace, [&](void* file) -> core::Status {
+    Sha256 state;
+    const auto received = http_download(endpoint, installer_path(release.version), release.size, state, file);
+    if (!received) return received.error();
+    return check_installer_digest(release, received.value(), state);
+  });
 }
 
 core::Result<FileHandle> verify_installer(const Release& release, const std::filesystem::path& path,

@@ -58,4 +58,10 @@ void remove_stale_temp_files(const std::filesystem::path& folder) {
   FindClose(search);
 }
 
+core::Status write_swept(const std::filesystem::path& target, bool replace, const core::TempFileWriter& write) {
+  // A target without a folder fails in write_atomic, before anything is swept anywhere.
+  if (target.has_parent_path() && target.has_filename()) remove_stale_temp_files(target.parent_path());
+  return core::write_atomic(target, replace, write);
+}
+
 }  // namespace nesk::update

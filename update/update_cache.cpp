@@ -5,7 +5,7 @@
 #include "core/data_dir.h"
 #include "update/release_json.h"
 #include "update/strict_json.h"
-#include "update/temp_file_commit.h"
+#include "update/stale_temp_files.h"
 
 namespace nesk::update {
 
@@ -62,23 +62,7 @@ std::optional<Release> read_cached_release(const std::filesystem::path& updates_
 }
 
 core::Status write_cache(const std::filesystem::path& target, bool replace, const Cached& cached) {
-  const std::filesystem::path folder = target.parent_path();
-  if (folder.empty() || !target.has_filename()) return core::Error{"Missing parent folder", {}};
-  auto created = open_temp_file_in(folder);
-  if (!created) return created.error();
-  core::TempFile temp = std::move(created).value();
-  const std::string bytes = cached_json(cached);
-  DWORD written = 0;
-  if (!WriteFile(temp.handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
-    core::Error error = core::last_os_error();
-    discard_temp_file(temp);
-    return error;
-  }
-  if (written != bytes.size()) {
-    discard_temp_file(temp);
-    return core::Error{"short write", {}};
-  }
-  return commit_temp_file(temp, target, replace);
+  return write_swept(target, replace, [bytes = cached_json(cached)](void* file) { return core::write_all(file, bytes); });
 }
 
 }  // namespace nesk::update

@@ -90,10 +90,7 @@ IntRect paint_bounds(const Annotation& annotation, MeasureText measure) {
 
 bool hit_test(const Annotation& annotation, float x, float y, float tolerance, MeasureText measure) {
   const IntRect r = inflate_rect(paint_bounds(annotation, measure), to_i32_saturating(std::ceil(tolerance)));
-  // Written as "inside" so that a NaN coordinate fails the test instead of slipping past it.
-  const bool inside = x >= static_cast<float>(r.x) && y >= static_cast<float>(r.y) &&
-                      x < static_cast<float>(rect_right(r)) && y < static_cast<float>(rect_bottom(r));
-  if (!inside) return false;
+  if (!rect_contains(r, x, y)) return false;
   const float reach = tolerance + annotation.size * 0.5f;
   switch (annotation.kind) {
     case Tool::Brush:

@@ -29,6 +29,10 @@ bool step(Document& document, std::vector<DocumentState>& from, std::vector<Docu
 
 }  // namespace
 
+IntRect image_rect(const Document& document) {
+  return {0, 0, document.image ? document.image->width : 0, document.image ? document.image->height : 0};
+}
+
 DocumentState current_state(const Document& document) { return {document.annotations, document.crop}; }
 
 void commit_state(Document& document, DocumentState before) {

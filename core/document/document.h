@@ -31,6 +31,9 @@ struct Document {
   std::uint64_t revision = 0;             // +1 per recorded change, undo and redo
 };
 
+// The whole captured image, from the origin; empty without an image.
+IntRect image_rect(const Document& document);
+
 // A copy of the current state, to hand to commit_state after the edit.
 DocumentState current_state(const Document& document);
 

@@ -58,6 +58,12 @@ IntRect union_rect(IntRect a, IntRect b) {
           narrow_u32_saturating(std::max(rect_bottom(a), rect_bottom(b)) - y)};
 }
 
+bool rect_contains(IntRect r, float x, float y) {
+  // Written as "inside" so that a NaN coordinate fails the test instead of slipping past it.
+  return x >= static_cast<float>(r.x) && y >= static_cast<float>(r.y) && x < static_cast<float>(rect_right(r)) &&
+         y < static_cast<float>(rect_bottom(r));
+}
+
 IntRect inflate_rect(IntRect r, std::int32_t n) {
   return {narrow_i32_saturating(std::int64_t{r.x} - n), narrow_i32_saturating(std::int64_t{r.y} - n),
           narrow_u32_saturating(std::int64_t{r.width} + 2 * std::int64_t{n}),

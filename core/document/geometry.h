@@ -41,6 +41,9 @@ constexpr std::int64_t rect_right(IntRect r) { return std::int64_t{r.x} + r.widt
 constexpr std::int64_t rect_bottom(IntRect r) { return std::int64_t{r.y} + r.height; }
 constexpr bool rect_is_empty(IntRect r) { return r.width == 0 || r.height == 0; }
 
+// Whether the rectangle holds the point, edges half-open. A NaN coordinate is never inside.
+bool rect_contains(IntRect r, float x, float y);
+
 // Length of (x0, y0)-(x1, y1); does not overflow for large coordinates.
 float distance(float x0, float y0, float x1, float y1);
 

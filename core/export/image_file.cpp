@@ -6,7 +6,6 @@
 #include "core/data_dir.h"
 #include "core/export/byte_sink.h"
 #include "core/export/image_encoding.h"
-#include "core/file_system.h"
 #include "core/recent.h"
 
 namespace nesk::core {
@@ -30,16 +29,10 @@ class BufferedFileSink final : public ByteSink {
   }
 
   Status flush() {
-    size_t done = 0;
-    while (done < buffer_.size()) {
-      DWORD written = 0;
-      if (!WriteFile(file_, buffer_.data() + done, static_cast<DWORD>(buffer_.size() - done), &written, nullptr)) {
-        return last_os_error();
-      }
-      done += written;
-    }
+    const Status written =
+        write_all(file_, std::string_view(reinterpret_cast<const char*>(buffer_.data()), buffer_.size()));
     buffer_.clear();
-    return {};
+    return written;
   }
 
  private:
@@ -67,38 +60,20 @@ class KeepingSink final : public ByteSink {
   std::vector<std::uint8_t>* kept_;
 };
 
-bool is_already_exists(DWORD code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
-
-// write_image_file, telling apart a taken name: only the final move failing with an
-// already-exists error means that, never a folder or temporary file that could not be made.
+// write_image_file, telling apart a taken name. `png_bytes` is refilled by every attempt that
+// got as far as a temporary file, and left empty when its encoding failed.
 Status write_image(const std::filesystem::path& target, bool replace, const Bitmap& bitmap, const Settings& settings,
                    bool& name_taken, std::vector<std::uint8_t>* png_bytes) {
-  name_taken = false;
-  const std::filesystem::path folder = target.parent_path();
-  if (folder.empty() || !target.has_filename()) return Error{"Missing parent folder", {}};
-  if (Status made = create_folders(folder); !made) return made;
-  Result<TempFile> created = create_temp_file(folder);
-  if (!created) return created.error();
-  const TempFile temp = std::move(created).value();
-
-  BufferedFileSink sink(temp.handle);
-  if (png_bytes != nullptr) png_bytes->clear();
-  KeepingSink keeping(sink, settings.format == ImageFormat::Png ? png_bytes : nullptr);
-  Status written = encode_image(bitmap, settings.format, settings.quality, keeping);
-  if (written) written = sink.flush();
-  if (!written && png_bytes != nullptr) png_bytes->clear();
-  if (written && !FlushFileBuffers(temp.handle)) written = last_os_error();
-  CloseHandle(temp.handle);
-  if (written) {
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!MoveFileExW(temp.path.c_str(), target.c_str(), flags)) {
-      const DWORD code = GetLastError();
-      name_taken = is_already_exists(code);
-      written = os_error(code);
-    }
-  }
-  if (!written) DeleteFileW(temp.path.c_str());
-  return written;
+  const auto encode = [&](void* file) {
+    if (png_bytes != nullptr) png_bytes->clear();
+    BufferedFileSink sink(file);
+    KeepingSink keeping(sink, settings.format == ImageFormat::Png ? png_bytes : nullptr);
+    Status encoded = encode_image(bitmap, settings.format, settings.quality, keeping);
+    if (encoded) encoded = sink.flush();
+    if (!encoded && png_bytes != nullptr) png_bytes->clear();
+    return encoded;
+  };
+  return write_atomic(target, replace, encode, &name_taken);
 }
 
 bool names_regular_file(const std::filesystem::path& path) {

@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
+
+#include "core/com_ptr.h"
 
 namespace nesk::studio {
 
@@ -23,6 +26,8 @@ class ComObject : public Interfaces... {
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) {
     if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (core::null_iid(iid)) return E_POINTER;
     *out = iid == __uuidof(IUnknown) ? static_cast<IUnknown*>(first()) : find_interface(iid);
     if (*out == nullptr) return E_NOINTERFACE;
     AddRef();
@@ -56,8 +61,17 @@ class ComObject : public Interfaces... {
  protected:
   virtual ~ComObject() { live_capture_objects().fetch_sub(1); }
 
-  // The interface pointer for iid, or null; IUnknown is answered already.
-  virtual void* find_interface(REFIID iid) = 0;
+  // The interface pointer for iid, or null; IUnknown is answered already. Every interface of
+  // the list answers for itself, and IInspectable is the first of them that derives from it;
+  // an object that answers more or fewer overrides this and asks it for the rest.
+  virtual void* find_interface(REFIID iid) {
+    void* found = nullptr;
+    ((found = found == nullptr && iid == __uuidof(Interfaces) ? as_interface<Interfaces>() : found), ...);
+    if (found == nullptr && iid == __uuidof(IInspectable)) {
+      ((found = found == nullptr ? as_inspectable<Interfaces>() : found), ...);
+    }
+    return found;
+  }
 
   // This object as its interface I, for find_interface.
   template <class I>
@@ -66,6 +80,15 @@ class ComObject : public Interfaces... {
   }
 
  private:
+  template <class I>
+  void* as_inspectable() {
+    if constexpr (std::is_base_of_v<IInspectable, I>) {
+      return as_interface<I>();
+    } else {
+      return nullptr;
+    }
+  }
+
   template <class First, class... Rest>
   struct Front {
     using type = First;

@@ -2,8 +2,6 @@
 
 #include <objidl.h>
 
-#include "studio/capture/capture_com_object.h"
-
 namespace nesk::studio {
 
 FrameArrivedHandler* FrameArrivedHandler::create(FrameSignalSender sender) {
@@ -11,40 +9,20 @@ FrameArrivedHandler* FrameArrivedHandler::create(FrameSignalSender sender) {
 }
 
 FrameArrivedHandler::FrameArrivedHandler(FrameSignalSender sender) : sender_(std::move(sender)) {
-  live_capture_objects().fetch_add(1);
   // Aggregated by this object for its whole life: the IMarshal it hands out lives inside it.
   if (FAILED(CoCreateFreeThreadedMarshaler(static_cast<IUnknown*>(this), marshaler_.put()))) marshaler_.reset();
 }
 
-FrameArrivedHandler::~FrameArrivedHandler() { live_capture_objects().fetch_sub(1); }
-
-HRESULT STDMETHODCALLTYPE FrameArrivedHandler::QueryInterface(REFIID iid, void** out) {
-  if (out == nullptr) return E_POINTER;
-  *out = nullptr;
-  // Callers across the ABI may pass a null IID; the barrier keeps the compiler from assuming that
-  // a reference is never null and dropping the check.
-  const void* iid_address = &iid;
-  asm("" : "+r"(iid_address));
-  if (iid_address == nullptr) return E_POINTER;
-  if (iid == __uuidof(IUnknown) || iid == __uuidof(IFrameArrivedHandler) || iid == __uuidof(IAgileObject)) {
-    *out = static_cast<IFrameArrivedHandler*>(this);
-    AddRef();
-    return S_OK;
-  }
-  if (iid == __uuidof(IMarshal)) {
-    // The aggregated marshaler adds the reference through this object's own count.
-    if (!marshaler_) return E_NOINTERFACE;
-    return marshaler_->QueryInterface(iid, out);
-  }
-  return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE FrameArrivedHandler::AddRef() { return references_.fetch_add(1) + 1; }
-
-ULONG STDMETHODCALLTYPE FrameArrivedHandler::Release() {
-  const ULONG left = references_.fetch_sub(1) - 1;
-  if (left == 0) delete this;
-  return left;
+void* FrameArrivedHandler::find_interface(REFIID iid) {
+  if (iid == __uuidof(IAgileObject)) return as_interface<IFrameArrivedHandler>();
+  if (iid != __uuidof(IMarshal)) return ComObject::find_interface(iid);
+  if (!marshaler_) return nullptr;
+  void* marshal = nullptr;
+  if (FAILED(marshaler_->QueryInterface(iid, &marshal))) return nullptr;
+  // The aggregated marshaler counted that reference on this object, which QueryInterface counts
+  // once more.
+  Release();
+  return marshal;
 }
 
 HRESULT STDMETHODCALLTYPE FrameArrivedHandler::Invoke(IDirect3D11CaptureFramePool*, IInspectable*) {

@@ -13,10 +13,7 @@ namespace {
 // Closes the frame (errors ignored) before its reference goes: the pool's only buffer returns.
 struct TakenFrame {
   core::ComPtr<IDirect3D11CaptureFrame> frame;
-  ~TakenFrame() {
-    core::ComPtr<IClosable> closable;
-    if (frame && SUCCEEDED(frame.as(closable)) && closable) closable->Close();
-  }
+  ~TakenFrame() { close_capture_object(frame); }
 };
 
 // Unmaps the staging texture on every way out, an exception included.

@@ -6,16 +6,6 @@
 #include "studio/capture/capture_hresult.h"
 
 namespace nesk::studio {
-namespace {
-
-template <class T>
-void close_object(const core::ComPtr<T>& object) {
-  core::ComPtr<IClosable> closable;
-  if (SUCCEEDED(object.as(closable)) && closable) closable->Close();
-}
-
-}  // namespace
-
 CaptureSession& CaptureSession::operator=(CaptureSession&& other) noexcept {
   if (this != &other) {
     close_capture_session(*this);
@@ -30,10 +20,10 @@ CaptureSession& CaptureSession::operator=(CaptureSession&& other) noexcept {
 CaptureSession::~CaptureSession() { close_capture_session(*this); }
 
 void close_capture_session(CaptureSession& record) {
-  if (record.session) close_object(record.session);
+  close_capture_object(record.session);
   if (record.frame_pool) {
     record.frame_pool->remove_FrameArrived(record.token);
-    close_object(record.frame_pool);
+    close_capture_object(record.frame_pool);
   }
   record.session.reset();
   record.frame_pool.reset();

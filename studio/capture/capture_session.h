@@ -36,6 +36,14 @@ core::Result<CaptureSession> start_capture_session(const CaptureDevice& device, 
                                                    bool cursor,
                                                    const CapturePlatform& platform = system_capture_platform());
 
+// Closes a capture object (session, frame pool, frame) through its IClosable, which lets go of
+// what it holds before the last reference does; nothing for null, a failure is ignored.
+template <class T>
+void close_capture_object(const core::ComPtr<T>& object) {
+  core::ComPtr<IClosable> closable;
+  if (SUCCEEDED(object.as(closable)) && closable) closable->Close();
+}
+
 // Tear-down in this order, each failure ignored: the session's Close, the pool's
 // RemoveFrameArrived, the pool's Close. Then everything the record holds is released.
 void close_capture_session(CaptureSession& session);

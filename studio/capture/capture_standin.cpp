@@ -28,12 +28,6 @@ class StandinDevice final : public ComObject<IDirect3DDevice, IDirect3DDxgiInter
   }
 
  private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IDirect3DDevice)) return as_interface<IDirect3DDevice>();
-    if (iid == __uuidof(IDirect3DDxgiInterfaceAccess)) return as_interface<IDirect3DDxgiInterfaceAccess>();
-    return nullptr;
-  }
-
   core::ComPtr<IDXGIDevice> dxgi_;
 };
 
@@ -43,14 +37,6 @@ class StandinSessionStatics final : public ComObject<IGraphicsCaptureSessionStat
     if (value == nullptr) return E_POINTER;
     *value = 1;
     return S_OK;
-  }
-
- private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IGraphicsCaptureSessionStatics)) {
-      return as_interface<IGraphicsCaptureSessionStatics>();
-    }
-    return nullptr;
   }
 };
 
@@ -70,13 +56,6 @@ class StandinItem final : public ComObject<IGraphicsCaptureItem> {
   HRESULT STDMETHODCALLTYPE remove_Closed(EventRegistrationToken) override { return E_NOTIMPL; }
 
  private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IGraphicsCaptureItem)) {
-      return as_interface<IGraphicsCaptureItem>();
-    }
-    return nullptr;
-  }
-
   GrabSource source_;
   SizeInt32 size_;
 };
@@ -100,11 +79,6 @@ class StandinItemFactory final : public ComObject<IGraphicsCaptureItemInterop> {
         new StandinItem(source, SizeInt32{rect->right - rect->left, rect->bottom - rect->top}));
     return created->QueryInterface(iid, item);
   }
-
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IGraphicsCaptureItemInterop)) return as_interface<IGraphicsCaptureItemInterop>();
-    return nullptr;
-  }
 };
 
 class StandinSurface final : public ComObject<IInspectable, IDirect3DDxgiInterfaceAccess> {
@@ -116,12 +90,6 @@ class StandinSurface final : public ComObject<IInspectable, IDirect3DDxgiInterfa
   }
 
  private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable)) return as_interface<IInspectable>();
-    if (iid == __uuidof(IDirect3DDxgiInterfaceAccess)) return as_interface<IDirect3DDxgiInterfaceAccess>();
-    return nullptr;
-  }
-
   core::ComPtr<ID3D11Texture2D> texture_;
 };
 
@@ -134,7 +102,7 @@ class StandinFrame final : public ComObject<IDirect3D11CaptureFrame, IClosable> 
     *value = nullptr;
     std::lock_guard lock(mutex_);
     if (!texture_) return CLOSED;
-    *value = static_cast<IInspectable*>(new StandinSurface(texture_));
+    *value = standin_surface(texture_);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_SystemRelativeTime(std::int64_t* value) override {
@@ -154,14 +122,6 @@ class StandinFrame final : public ComObject<IDirect3D11CaptureFrame, IClosable> 
   }
 
  private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IDirect3D11CaptureFrame)) {
-      return as_interface<IDirect3D11CaptureFrame>();
-    }
-    if (iid == __uuidof(IClosable)) return as_interface<IClosable>();
-    return nullptr;
-  }
-
   std::mutex mutex_;
   core::ComPtr<ID3D11Texture2D> texture_;
   SizeInt32 content_;
@@ -222,18 +182,8 @@ class StandinFramePool final : public ComObject<IDirect3D11CaptureFramePool, ICl
       std::memcpy(buffer.data() + std::size_t{row} * width * 4,
                   grabbed.bgra.data() + std::size_t{row} * grabbed.width * 4, std::size_t{copy_width} * 4);
     }
-    D3D11_TEXTURE2D_DESC description{};
-    description.Width = width;
-    description.Height = height;
-    description.MipLevels = 1;
-    description.ArraySize = 1;
-    description.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-    description.SampleDesc.Count = 1;
-    description.Usage = D3D11_USAGE_DEFAULT;
-    description.BindFlags = D3D11_BIND_SHADER_RESOURCE;
-    D3D11_SUBRESOURCE_DATA data{buffer.data(), width * 4, 0};
     core::ComPtr<ID3D11Texture2D> texture;
-    const HRESULT created = device_->CreateTexture2D(&description, &data, texture.put());
+    const HRESULT created = create_frame_texture(device_.get(), width, height, buffer.data(), texture);
     if (FAILED(created)) return created;
     const SizeInt32 content{static_cast<std::int32_t>(grabbed.width), static_cast<std::int32_t>(grabbed.height)};
     core::ComPtr<IFrameArrivedHandler> handler;
@@ -249,14 +199,6 @@ class StandinFramePool final : public ComObject<IDirect3D11CaptureFramePool, ICl
   }
 
  private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IDirect3D11CaptureFramePool)) {
-      return as_interface<IDirect3D11CaptureFramePool>();
-    }
-    if (iid == __uuidof(IClosable)) return as_interface<IClosable>();
-    return nullptr;
-  }
-
   core::ComPtr<ID3D11Device> device_;
   SizeInt32 size_;
   std::mutex mutex_;
@@ -293,15 +235,6 @@ class StandinSession final : public ComObject<IGraphicsCaptureSession, IGraphics
   }
 
  private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IGraphicsCaptureSession)) {
-      return as_interface<IGraphicsCaptureSession>();
-    }
-    if (iid == __uuidof(IGraphicsCaptureSession2)) return as_interface<IGraphicsCaptureSession2>();
-    if (iid == __uuidof(IClosable)) return as_interface<IClosable>();
-    return nullptr;
-  }
-
   core::ComPtr<StandinFramePool> pool_;
   GrabSource source_;
   bool cursor_ = true;  // the system's default
@@ -338,17 +271,28 @@ class StandinFramePoolFactory final : public ComObject<IDirect3D11CaptureFramePo
     *pool = new StandinFramePool(std::move(d3d), size);
     return S_OK;
   }
-
- private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IDirect3D11CaptureFramePoolStatics2)) {
-      return as_interface<IDirect3D11CaptureFramePoolStatics2>();
-    }
-    return nullptr;
-  }
 };
 
 }  // namespace
+
+IInspectable* standin_surface(core::ComPtr<ID3D11Texture2D> texture) {
+  return static_cast<IInspectable*>(new StandinSurface(std::move(texture)));
+}
+
+HRESULT create_frame_texture(ID3D11Device* device, std::uint32_t width, std::uint32_t height, const void* bgra,
+                             core::ComPtr<ID3D11Texture2D>& texture) {
+  D3D11_TEXTURE2D_DESC description{};
+  description.Width = width;
+  description.Height = height;
+  description.MipLevels = 1;
+  description.ArraySize = 1;
+  description.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+  description.SampleDesc.Count = 1;
+  description.Usage = D3D11_USAGE_DEFAULT;
+  description.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  const D3D11_SUBRESOURCE_DATA data{bgra, width * 4, 0};
+  return device->CreateTexture2D(&description, &data, texture.put());
+}
 
 HRESULT standin_activation_factory(const wchar_t* class_name, REFIID iid, void** factory) {
   if (factory == nullptr) return E_POINTER;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "core/error.h"
 #include "core/com_ptr.h"
 #include "studio/capture/graphics_capture_abi.h"
@@ -17,6 +19,15 @@ namespace nesk::studio {
 // The activation factory of one of the three capture classes, asked for iid; REGDB_E_CLASSNOTREG
 // for any other class.
 HRESULT standin_activation_factory(const wchar_t* class_name, REFIID iid, void** factory);
+
+// The surface of a frame over its texture, with one reference: IInspectable, and an
+// IDirect3DDxgiInterfaceAccess that reaches the texture.
+IInspectable* standin_surface(core::ComPtr<ID3D11Texture2D> texture);
+
+// A texture a frame can hold: `width` × `height` BGRA pixels from `bgra` (rows of width * 4 bytes),
+// readable by the shaders and copyable; the device's error when it cannot be made.
+HRESULT create_frame_texture(ID3D11Device* device, std::uint32_t width, std::uint32_t height, const void* bgra,
+                             core::ComPtr<ID3D11Texture2D>& texture);
 
 // The WinRT Direct3D device over a DXGI device (in place of CreateDirect3D11DeviceFromDXGIDevice,
 // which Wine lacks): an IDirect3DDevice whose IDirect3DDxgiInterfaceAccess reaches the device.

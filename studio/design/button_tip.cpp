@@ -1,9 +1,10 @@
 #include "studio/design/button_tip.h"
 
+#include "studio/design/soft_shadow.h"
+
 namespace nesk::studio::design {
 
 ui::Element render_button_tip(const std::string& label, const Palette& palette) {
-  const ui::Hsla shade = ui::rgb(0x000000).opacity(0.1f);
   return ui::div()
       .id("button-tip")
       .role(ui::Role::Tooltip)
@@ -17,7 +18,7 @@ ui::Element render_button_tip(const std::string& label, const Palette& palette) 
       .padding_x(10)
       .bg(palette.background)
       .text_colour(ui::rgb(palette.dark ? 0xF3F4F6 : 0x1C2026))
-      .shadow({ui::BoxShadow{shade, {0, 1}, 3, 0}, ui::BoxShadow{shade, {0, 1}, 2, -1}})
+      .shadow(soft_shadow())
       .child(label);
 }
 

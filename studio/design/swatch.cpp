@@ -4,14 +4,9 @@
 
 #include "studio/design/icons.h"
 #include "studio/design/interaction_styles.h"
+#include "studio/design/soft_shadow.h"
 
 namespace nesk::studio::design {
-
-const char* const CHECK_ICON =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" )"
-    R"(stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">)"
-    R"(<path d="M20 6 9 17l-5-5"/></svg>)";
-
 namespace {
 
 // Plain weighted luma of the 8-bit channels, no gamma.
@@ -40,10 +35,7 @@ ui::Element color_swatch(const ui::ElementId& id, std::uint32_t rgb, bool select
                            .border_colour(ui::Hsla{});
   swatch = focus_border(std::move(swatch), ring);
   const double l = luma(rgb);
-  if (l > 0.93) {
-    const ui::Hsla shade = ui::rgb(0x000000).opacity(0.1f);
-    swatch = std::move(swatch).shadow({ui::BoxShadow{shade, {0, 1}, 3, 0}, ui::BoxShadow{shade, {0, 1}, 2, -1}});
-  }
+  if (l > 0.93) swatch = std::move(swatch).shadow(soft_shadow());
   if (selected) swatch = std::move(swatch).child(svg_icon(CHECK_ICON, 14, ui::rgb(l > 0.55 ? 0x15202B : 0xFFFFFF)));
   return swatch;
 }

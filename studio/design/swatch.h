@@ -6,9 +6,6 @@
 
 namespace nesk::studio::design {
 
-// The check mark of a chosen colour: "M20 6 9 17l-5-5" with the icon collection's stroke style.
-extern const char* const CHECK_ICON;
-
 // A round colour chip `size` px across, filled with 0xRRGGBB, named "#RRGGBB" for assistive
 // technology, a keyboard tab stop whose border takes `ring` while it shows focus; near-white chips
 // get a soft shadow, and the chosen one a check mark dark or white by the colour's luma.

@@ -7,20 +7,10 @@
 #include "core/document/numeric.h"
 #include "core/document/text.h"
 #include "core/text_choice.h"
+#include "studio/editor/input/desktop_lookup.h"
 
 namespace nesk::studio::editor {
 namespace {
-
-bool contains(const core::IntRect& r, float x, float y) {
-  return static_cast<float>(r.x) <= x && x < static_cast<float>(r.x) + static_cast<float>(r.width) &&
-         static_cast<float>(r.y) <= y && y < static_cast<float>(r.y) + static_cast<float>(r.height);
-}
-
-core::IntRect moved(core::IntRect r, const DesktopOrigin& origin) {
-  r.x -= origin.x;
-  r.y -= origin.y;
-  return r;
-}
 
 std::int32_t round_i32(float v) { return core::to_i32_saturating(core::round_half_away(v)); }
 std::uint32_t round_u32(float v) {
@@ -46,22 +36,12 @@ Editor::Editor(DesktopCapture grab, core::Settings copy, std::filesystem::path f
   toolbar_motion.target = 248;
   desktop_tiles = capture.image ? make_tiles(*capture.image) : std::make_shared<const std::vector<Tile>>();
   capture_tiles = std::make_shared<const std::vector<Tile>>();
+  pointer = {capture.cursor.x - static_cast<float>(capture.origin.x),
+             capture.cursor.y - static_cast<float>(capture.origin.y)};
   // The toolbar sits centred near the top of the monitor that held the cursor at capture time.
-  const float cx = capture.cursor.x, cy = capture.cursor.y;
-  core::IntRect on{capture.origin.x, capture.origin.y, capture.size.width, capture.size.height};
-  for (const MonitorInfo& m : capture.monitors) {
-    if (contains(m.rect, cx, cy)) {
-      on = m.rect;
-      break;
-    }
-  }
-  toolbar_anchor = {static_cast<float>(on.x - capture.origin.x) + static_cast<float>(on.width) * 0.5f,
-                    static_cast<float>(on.y - capture.origin.y) + TOOLBAR_TOP_OFFSET * scale};
-  pointer = {cx - static_cast<float>(capture.origin.x), cy - static_cast<float>(capture.origin.y)};
-}
-
-std::string tr(const Editor& editor, std::string_view russian, std::string_view english) {
-  return std::string(core::tr(editor.settings, russian, english));
+  const core::IntRect on = to_window_rect(capture, monitor_rect_at(capture, pointer));
+  toolbar_anchor = {static_cast<float>(on.x) + static_cast<float>(on.width) * 0.5f,
+                    static_cast<float>(on.y) + TOOLBAR_TOP_OFFSET * scale};
 }
 
 std::optional<core::IntRect> highlight_rect(const Editor& e) {
@@ -77,19 +57,13 @@ std::optional<core::IntRect> highlight_rect(const Editor& e) {
                                     : core::clamp_point(bounds, e.pointer.x, e.pointer.y);
     return core::intersect_rect(core::rect_from_points(drag->anchor.x, drag->anchor.y, end.x, end.y), bounds);
   }
-  const float px = static_cast<float>(e.capture.origin.x) + e.pointer.x;
-  const float py = static_cast<float>(e.capture.origin.y) + e.pointer.y;
   switch (e.capture_mode) {
     case core::CaptureMode::Region: return std::nullopt;
     case core::CaptureMode::Window:
-      for (const WindowInfo& w : e.capture.windows) {
-        if (contains(w.rect, px, py)) return moved(w.rect, e.capture.origin);
-      }
+      if (const WindowInfo* w = window_at(e.capture, e.pointer)) return to_window_rect(e.capture, w->rect);
       return std::nullopt;
     case core::CaptureMode::Screen:
-      for (const MonitorInfo& m : e.capture.monitors) {
-        if (contains(m.rect, px, py)) return moved(m.rect, e.capture.origin);
-      }
+      if (const MonitorInfo* m = monitor_at(e.capture, e.pointer)) return to_window_rect(e.capture, m->rect);
       return std::nullopt;
   }
   return std::nullopt;
@@ -149,7 +123,7 @@ void cancel_gesture(Editor& e) {
   if (e.document && before != nullptr) {
     e.document->annotations = before->annotations;
     e.document->crop = before->crop;
-    invalidate(e, {0, 0, e.document->image ? e.document->image->width : 0, e.document->image ? e.document->image->height : 0});
+    invalidate(e, core::image_rect(*e.document));
   }
   e.host.redraw();
 }

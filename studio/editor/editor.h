@@ -9,6 +9,7 @@
 #include "core/document/annotation.h"
 #include "core/document/document.h"
 #include "core/settings.h"
+#include "core/text_choice.h"
 #include "studio/capture/capture_types.h"
 #include "studio/design/motion.h"
 #include "studio/design/palette.h"
@@ -20,7 +21,16 @@ namespace nesk::studio::editor {
 
 // Remembered size per tool, in Tool order.
 inline constexpr std::array<float, 11> DEFAULT_TOOL_SIZES = {4, 4, 18, 4, 4, 4, 4, 24, 32, 9, 12};
-inline constexpr core::Rgb DEFAULT_INK{0xEC, 0x4C, 0x59};
+// The inks offered in the tool options, the first one before any is chosen.
+inline constexpr std::array<core::Rgb, 8> INK_SWATCHES = {{{0xEC, 0x4C, 0x59},
+                                                           {0xFA, 0xAB, 0x3F},
+                                                           {0xF7, 0xDA, 0x4A},
+                                                           {0x48, 0xBE, 0x80},
+                                                           {0x50, 0xA6, 0xFB},
+                                                           {0x9F, 0x6F, 0xEF},
+                                                           {0xFA, 0xFB, 0xFC},
+                                                           {0x1E, 0x22, 0x29}}};
+inline constexpr core::Rgb DEFAULT_INK = INK_SWATCHES[0];
 inline constexpr float TOOLBAR_TOP_OFFSET = 18;  // logical pixels
 // The size range of adjust_style (SIZE_MIN and SIZE_MAX are taken by the C library).
 inline constexpr float STYLE_SIZE_MIN = 1;
@@ -95,7 +105,7 @@ core::IntRect union_bounds(const std::vector<core::Annotation>& before, const st
 // Ends the gesture in progress and puts its snapshot back.
 void cancel_gesture(Editor& editor);
 
-// A status text pair in the editor's language.
-std::string tr(const Editor& editor, std::string_view russian, std::string_view english);
+// tr(editor, russian, english): a text pair in the editor's language.
+using core::tr;
 
 }  // namespace nesk::studio::editor

@@ -10,22 +10,14 @@
 #include "studio/capture/desktop_capture.h"
 #include "studio/main/command_line.h"
 #include "studio/main/launch.h"
+#include "ui/win32/dpi.h"
 
 namespace {
 
-// Per-monitor v2, before anything measures a monitor; the manifest asks for the same, so the
-// call may fail harmlessly.
-void make_dpi_aware() {
-  using SetAwareness = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  const auto set_awareness = user32 == nullptr ? nullptr
-                                               : reinterpret_cast<SetAwareness>(reinterpret_cast<void*>(
-                                                     GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
-  if (set_awareness != nullptr) set_awareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-}
-
 int studio_main() {
-  make_dpi_aware();
+  // Before anything measures a monitor, the start-up grab included; the manifest asks for the
+  // same, so the call may fail harmlessly.
+  nesk::ui::win32::make_process_dpi_aware();
   int count = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::wstring_view> arguments;

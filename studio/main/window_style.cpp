@@ -17,7 +17,7 @@ constexpr DWORD kRoundCorners = 2;
 
 }  // namespace
 
-std::wstring window_title(std::string_view name) { return L"tavrin.nesk \u2022 " + core::to_wide(name); }
+std::wstring studio_window_caption(std::string_view name) { return L"tavrin.nesk \u2022 " + core::to_wide(name); }
 
 void style_popup_window(HWND window, std::string_view name, const core::IntRect& rect) {
   // Handled as 32 bits: the upper half of the pointer-sized value is written as 0.
@@ -27,7 +27,7 @@ void style_popup_window(HWND window, std::string_view name, const core::IntRect&
   SetWindowLongPtrW(window, GWL_EXSTYLE, static_cast<LONG_PTR>((ex_style & 0xFFFBFF7Fu) | WS_EX_TOOLWINDOW));
   const DWORD corners = name == CAPTURE_WINDOW ? kSquareCorners : kRoundCorners;
   DwmSetWindowAttribute(window, kCornerPreference, &corners, sizeof corners);
-  SetWindowTextW(window, window_title(name).c_str());
+  SetWindowTextW(window, studio_window_caption(name).c_str());
   SetWindowPos(window, HWND_TOPMOST, rect.x, rect.y, static_cast<int>(rect.width), static_cast<int>(rect.height),
                SWP_FRAMECHANGED);
 }

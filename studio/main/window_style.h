@@ -8,8 +8,8 @@
 
 namespace nesk::studio {
 
-// The window's title: "tavrin.nesk • " and its name.
-std::wstring window_title(std::string_view name);
+// The text of a studio window's title bar: "tavrin.nesk • " and the window's name.
+std::wstring studio_window_caption(std::string_view name);
 
 // Makes the new window a borderless topmost tool window without a taskbar button, with its
 // title and corner shape ("capture" square, others the system's rounded corners), on exactly

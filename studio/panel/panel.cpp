@@ -17,7 +17,7 @@ Panel::Panel(PanelStart start, PanelHost& host_)
       page(start.open_settings ? PanelPage::settings_index() : PanelPage::home()),
       host(host_) {
   host.focus_panel();
-  if (start.open_settings && settings.auto_updates) start_update_check(*this, false);
+  if (start.open_settings && settings.auto_updates) host.start_update_check(*this, false);
 }
 
 std::optional<update::Release> newer_release(std::optional<update::Release> cached) {
@@ -27,14 +27,10 @@ std::optional<update::Release> newer_release(std::optional<update::Release> cach
   return cached;
 }
 
-std::string_view tr(const Panel& panel, std::string_view russian, std::string_view english) {
-  return core::tr(panel.settings, russian, english);
-}
-
 void set_page(Panel& panel, PanelPage page) {
   panel.host.cancel_recording();
   panel.recording.reset();
-  panel.status.reset();
+  panel.status.clear();
   if (panel.slider_drag) {
     panel.slider_drag.reset();
     persist_settings(panel);
@@ -43,7 +39,7 @@ void set_page(Panel& panel, PanelPage page) {
   panel.page = page;
   if (page.kind == PanelPage::Kind::SettingsIndex && panel.settings.auto_updates &&
       panel.update_state.stage == UpdateStage::Idle) {
-    start_update_check(panel, false);
+    panel.host.start_update_check(panel, false);
   }
   panel.host.focus_panel();
 }
@@ -94,16 +90,11 @@ bool panel_appearance_changed(Panel& panel) {
   return true;
 }
 
-void start_update_check(Panel& panel, bool manual) {
-  panel.update_state = UpdateState{UpdateStage::Checking, {}};
-  panel.host.start_update_check(panel, manual);
-}
-
 void update_action(Panel& panel) {
   if (panel.available_update) {
     panel.host.start_install(panel);
   } else {
-    start_update_check(panel, true);
+    panel.host.start_update_check(panel, true);
   }
 }
 

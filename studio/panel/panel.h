@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/text_choice.h"
 #include "studio/design/palette.h"
 #include "studio/panel/folder_picker/folder_picker.h"
 #include "studio/panel/panel_host.h"
 #include "studio/panel/panel_page.h"
 #include "studio/panel/slider.h"
 #include "studio/panel/updates/update_state.h"
+#include "ui/view/status_line.h"
 #include "ui/view/ui_task.h"
 #include "update/release.h"
 
@@ -36,10 +38,11 @@ struct Panel {
 
   core::Settings settings;
   std::vector<std::filesystem::path> recent;
+  // The update card, written by the update logic alone (PanelUpdates through the host).
   std::optional<update::Release> available_update;
-  std::optional<FolderPicker> folder_picker;
-  std::optional<std::string> status;
   UpdateState update_state;
+  std::optional<FolderPicker> folder_picker;
+  ui::StatusLine status;
   std::optional<ui::UiTask> recording;  // the running shortcut recording
   std::optional<core::Hotkey> active_hotkey;
   design::Palette palette;
@@ -53,8 +56,8 @@ struct Panel {
 // The cached release when it is newer than the running programs.
 std::optional<update::Release> newer_release(std::optional<update::Release> cached);
 
-// A text pair in the panel's language.
-std::string_view tr(const Panel& panel, std::string_view russian, std::string_view english);
+// tr(panel, russian, english): a text pair in the panel's language.
+using core::tr;
 
 // The one way to change the page: ends a recording, a slider drag (saving it) and the folder
 // picker, clears the status line, starts the first automatic check on the settings index.
@@ -82,9 +85,8 @@ bool panel_accent_changed(Panel& panel);
 bool panel_deactivated(Panel& panel, bool active);
 bool panel_appearance_changed(Panel& panel);
 
-// The update card's button: the install hand-off when a newer release is known, else a check.
+// The update card's button: the install hand-off when a newer release is known, else a manual
+// check.
 void update_action(Panel& panel);
-// A check: the card shows Checking while the host runs it.
-void start_update_check(Panel& panel, bool manual);
 
 }  // namespace nesk::studio::panel

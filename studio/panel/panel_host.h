@@ -49,8 +49,8 @@ class PanelHost {
   virtual void open_folder_picker(Panel& panel) = 0;
   virtual void navigate_folder(Panel& panel, const std::string& path_text) = 0;
 
-  // The update card: a check (manual from its button; the panel is already Checking) and the
-  // installer hand-off of the known release.
+  // The update card: a check (manual from its button) and the installer hand-off of the known
+  // release; both move the card on at once (Checking, Downloading) unless it is busy.
   virtual void start_update_check(Panel& panel, bool manual) = 0;
   virtual void start_install(Panel& panel) = 0;
 };

@@ -29,7 +29,7 @@ class PanelPickerHost final : public PickerHost {
 
   std::optional<FolderPicker>& folder_picker() override { return panel_.folder_picker; }
   core::Settings& settings() override { return panel_.settings; }
-  std::optional<std::string>& status() override { return panel_.status; }
+  ui::StatusLine& status() override { return panel_.status; }
   ui::View<ui::TextInput> new_path_field() override;
   void focus_panel() override { panel_.host.focus_panel(); }
   core::Status save_settings(const core::Settings& settings) override { return panel_.host.save_settings(settings); }

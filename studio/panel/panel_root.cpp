@@ -33,7 +33,7 @@ struct PanelScreen {
   std::unique_ptr<Panel> panel;
   design::BackdropCell backdrop = std::make_shared<std::optional<ui::GlassBackdrop>>();
   HomeParts home;
-  // Made on the first check or install, from the release the panel offers then.
+  // Made on the first check or install, over the panel's update card.
   std::unique_ptr<PanelUpdates> updates;
   // The window's subclass; absent when it could not be attached (no recording, no settings
   // requests from the resident, no light dismiss).
@@ -45,12 +45,6 @@ struct PanelScreen {
 
 using WeakScreen = ui::WeakView<PanelScreen>;
 
-// The card shows what the update logic holds.
-void show_updates(Panel& panel, const PanelUpdates& updates) {
-  panel.update_state = updates.update_state();
-  panel.available_update = updates.available_update();
-}
-
 PanelUpdates& updates_of(PanelScreen& screen, Panel& panel, ui::win32::Application& app, HWND window,
                          const std::function<void()>& close, const WeakScreen& weak) {
   if (screen.updates) return *screen.updates;
@@ -58,14 +52,13 @@ PanelUpdates& updates_of(PanelScreen& screen, Panel& panel, ui::win32::Applicati
                                       update::shipped_endpoint(), update::updates_dir()};
   auto host = std::make_unique<WindowUpdateHost>(std::move(services));
   WindowUpdateHost& attached = *host;
-  screen.updates = std::make_unique<PanelUpdates>(std::move(host), panel.available_update);
+  screen.updates = std::make_unique<PanelUpdates>(std::move(host), panel.update_state, panel.available_update);
   // Results of the check and the download come back here while the panel lives.
   attached.attach(
       [weak](const WindowUpdateHost::Apply& step) {
         (void)weak.update([&](PanelScreen& s, const ui::ViewContext& cx) {
           if (!s.updates || !s.panel) return;
           step(*s.updates);
-          show_updates(*s.panel, *s.updates);
           cx.notify();
         });
       },
@@ -112,14 +105,10 @@ WindowPanelHost::Hooks piece_hooks(PanelScreen* screen, ui::win32::Application& 
                                    const std::function<void()>& close, const WeakScreen& weak) {
   WindowPanelHost::Hooks hooks;
   hooks.start_update_check = [screen, &app, handle, close, weak](Panel& panel, bool manual) {
-    PanelUpdates& updates = updates_of(*screen, panel, app, handle, close, weak);
-    updates.start_update_check(manual);
-    show_updates(panel, updates);
+    updates_of(*screen, panel, app, handle, close, weak).start_update_check(manual);
   };
   hooks.start_install = [screen, &app, handle, close, weak](Panel& panel) {
-    PanelUpdates& updates = updates_of(*screen, panel, app, handle, close, weak);
-    updates.on_update_action();
-    show_updates(panel, updates);
+    updates_of(*screen, panel, app, handle, close, weak).on_update_action();
   };
   hooks.toggle_shortcut_recording = [screen, &app, weak](Panel& panel) {
     // The resident forwards only the pair it holds; a panel that did not learn it at start (no
@@ -209,8 +198,7 @@ ui::WindowCore::RenderRoot panel_root(ui::win32::Application& app, ui::win32::Wi
   view->panel = std::make_unique<Panel>(std::move(start), view->host);
 
   screen->home.logo = design::brand_image();
-  screen->home.host = std::make_unique<WindowHomeHost>(
-      handle, closing, [screen](std::optional<std::string> text) { screen->panel->status = std::move(text); });
+  screen->home.host = std::make_unique<WindowHomeHost>(handle, closing, screen->panel->status);
   screen->home.thumbnails = Thumbnails::create(thumbnails_on_pool(app.background(), app.foreground()), [weak] {
     (void)weak.update([](PanelScreen&, const ui::ViewContext& cx) { cx.notify(); });
   });

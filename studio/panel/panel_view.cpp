@@ -85,7 +85,7 @@ ui::Element render_panel(ui::RenderContext& cx, const Panel& panel, const ui::Fo
           .child(ui::div().grow(1).shrink(1).basis(ui::px(0)).min_h(ui::px(0)).child(std::move(page)));
   if (panel.status) {
     root = std::move(root).child(
-        ui::div().id("status").shrink(0).padding(ui::Edges{7, 16, 7, 16}).text_size(12).bg(palette.accent_soft).child(*panel.status));
+        ui::div().id("status").shrink(0).padding(ui::Edges{7, 16, 7, 16}).text_size(12).bg(palette.accent_soft).child(*panel.status.text()));
   }
   return root;
 }

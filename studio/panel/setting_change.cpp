@@ -28,31 +28,23 @@ void apply(core::Settings& s, ChangeKind kind, std::uint8_t value, std::uint32_t
 void change_setting(Panel& panel, SettingChange code) {
   const auto kind = static_cast<ChangeKind>(code & 0xFF);
   if (static_cast<std::uint8_t>(kind) > static_cast<std::uint8_t>(ChangeKind::ToggleAutoUpdates)) return;
-  panel.status.reset();
   if (kind == ChangeKind::ToggleRunAtLogin) {
-    if (const core::Status written = panel.host.set_run_at_login(!panel.run_at_login); !written) {
-      panel.status = written.error().message;
-    } else {
-      panel.run_at_login = panel.host.run_at_login_enabled();
-    }
+    const core::Status written = panel.host.set_run_at_login(!panel.run_at_login);
+    panel.status.report(written);
+    if (written) panel.run_at_login = panel.host.run_at_login_enabled();
     return;
   }
   const core::Settings snapshot = panel.settings;
   apply(panel.settings, kind, static_cast<std::uint8_t>((code >> 8) & 0xFF), static_cast<std::uint32_t>(code >> 32));
-  if (const core::Status saved = panel.host.save_settings(panel.settings); !saved) {
-    panel.settings = snapshot;
-    panel.status = saved.error().message;
-  }
+  const core::Status saved = panel.host.save_settings(panel.settings);
+  panel.status.report(saved);
+  if (!saved) panel.settings = snapshot;
   panel.palette = panel.host.resolve_palette(panel.settings);
   if (kind == ChangeKind::Theme) panel.host.apply_theme(panel.settings.theme);
 }
 
 void persist_settings(Panel& panel) {
-  if (const core::Status saved = panel.host.save_settings(panel.settings); !saved) {
-    panel.status = saved.error().message;
-  } else {
-    panel.status.reset();
-  }
+  panel.status.report(panel.host.save_settings(panel.settings));
 }
 
 }  // namespace nesk::studio::panel

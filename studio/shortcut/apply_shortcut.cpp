@@ -7,8 +7,8 @@
 namespace nesk::studio::shortcut {
 namespace {
 
-void set_status(ShortcutState& state, std::string_view russian, std::string_view english) {
-  state.status = std::string(core::tr(state.settings, russian, english));
+void show_notice(ShortcutState& state, std::string_view russian, std::string_view english) {
+  state.status.show(std::string(core::tr(state.settings, russian, english)));
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ bool recorded_key_accepted(core::Hotkey key) {
 void validate_recorded_key(const ShortcutHost& host, ShortcutState state, RecordedKey result) {
   if (!result) return;
   if (!recorded_key_accepted(*result)) {
-    set_status(state, "Выберите сочетание с Ctrl, Alt или Shift. F12 зарезервирована Windows.",
+    show_notice(state, "Выберите сочетание с Ctrl, Alt или Shift. F12 зарезервирована Windows.",
                "Choose a shortcut with Ctrl, Alt or Shift. Windows reserves F12.");
     return;
   }
@@ -39,7 +39,7 @@ void validate_recorded_key(const ShortcutHost& host, ShortcutState state, Record
 
 void apply_shortcut(const ShortcutHost& host, ShortcutState state, std::uint32_t mods, std::uint32_t vk) {
   if (!host.set_resident_hotkey(mods, vk)) {
-    set_status(state, "Сочетание занято. Выберите другое.", "Shortcut unavailable. Choose another.");
+    show_notice(state, "Сочетание занято. Выберите другое.", "Shortcut unavailable. Choose another.");
     return;
   }
   const core::Hotkey old = state.settings.hotkey;
@@ -52,12 +52,12 @@ void apply_shortcut(const ShortcutHost& host, ShortcutState state, std::uint32_t
     // really holds, and the conflict that makes with the settings.
     state.active_hotkey = host.set_resident_hotkey(old.mods, old.key) ? std::optional(old) : host.query_resident_hotkey();
     state.hotkey_conflict = state.active_hotkey != old;
-    state.status = saved.error().message;
+    state.status.show(saved.error());
     return;
   }
   state.hotkey_conflict = false;
   state.active_hotkey = chosen;
-  set_status(state, "Сочетание сохранено", "Shortcut saved");
+  show_notice(state, "Сочетание сохранено", "Shortcut saved");
 }
 
 }  // namespace nesk::studio::shortcut

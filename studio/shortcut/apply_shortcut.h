@@ -8,6 +8,7 @@
 #include "core/error.h"
 #include "core/settings.h"
 #include "studio/shortcut/shortcut_cell.h"
+#include "ui/view/status_line.h"
 
 namespace nesk::studio::shortcut {
 
@@ -30,7 +31,7 @@ struct ShortcutState {
   std::optional<core::Hotkey>& active_hotkey;
   // The resident does not hold settings.hotkey.
   bool& hotkey_conflict;
-  std::optional<std::string>& status;
+  ui::StatusLine& status;
 };
 
 // F12 is the system's debugger key; a key with no modifier would swallow ordinary typing,

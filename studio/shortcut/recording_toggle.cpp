@@ -8,8 +8,8 @@ namespace nesk::studio::shortcut {
 void toggle_shortcut_recording(RecordingPanel panel, ui::ForegroundExecutor& ui, const std::function<void()>& focus_panel,
                                std::function<void(RecordedKey)> on_result) {
   if (!panel.shortcut_field) {
-    panel.status = std::string(core::tr(panel.settings, "Не удалось включить запись сочетания",
-                                        "Could not start recording the shortcut"));
+    panel.status.show(std::string(core::tr(panel.settings, "Не удалось включить запись сочетания",
+                                           "Could not start recording the shortcut")));
     return;
   }
   ShortcutField& field = *panel.shortcut_field;
@@ -17,7 +17,7 @@ void toggle_shortcut_recording(RecordingPanel panel, ui::ForegroundExecutor& ui,
     finish_recording(field.window, *field.cell, std::nullopt);
     return;
   }
-  panel.status.reset();
+  panel.status.clear();
   focus_panel();
   auto receiver = start_recording(field, panel.active_hotkey);
   panel.recording = spawn(ui, recording_task(std::move(receiver), ui.poster(), std::move(on_result)));

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "studio/shortcut/shortcut_cell.h"
 #include "ui/view/foreground_executor.h"
+#include "ui/view/status_line.h"
 #include "ui/view/ui_task.h"
 
 namespace nesk::studio::shortcut {
@@ -15,7 +16,7 @@ namespace nesk::studio::shortcut {
 struct RecordingPanel {
   std::optional<ShortcutField>& shortcut_field;
   std::optional<ui::UiTask>& recording;
-  std::optional<std::string>& status;
+  ui::StatusLine& status;
   const core::Settings& settings;
   // What the resident has registered: the one pair it may forward during the recording.
   std::optional<core::Hotkey> active_hotkey;

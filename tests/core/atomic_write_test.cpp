@@ -97,8 +97,8 @@ TEST(DataDir, PortableFlagBesideTheExecutable) {
 }
 
 TEST(DataDir, FollowsTheRunningExecutable) {
-  EXPECT_EQ(data_dir(), data_dir_for(executable_path().parent_path()));
-  EXPECT_TRUE(executable_path().native().ends_with(L"core_tests.exe"));
+  EXPECT_EQ(data_dir(), data_dir_for(executable_path().value().parent_path()));
+  EXPECT_TRUE(executable_path().value().native().ends_with(L"core_tests.exe"));
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(ResidentMessages, NothingHappensWithoutResident) {
   EXPECT_FALSE(post_to_resident(MSG_CAPTURE));
   EXPECT_EQ(query_resident_hotkey(), std::nullopt);
   EXPECT_FALSE(set_resident_hotkey(2, 0x41));
-  EXPECT_FALSE(request_update_hold());
+  EXPECT_FALSE(request_update_hold(find_resident()));
   EXPECT_EQ(tray_icon_rect(), std::nullopt);
   announce_window(GetDesktopWindow(), true);
 }
@@ -131,7 +131,7 @@ TEST(ResidentMessages, RequestsCountOnlyAnExactYes) {
   for (const auto& c : cases) {
     resident.reply = c.reply;
     EXPECT_EQ(set_resident_hotkey(6, 0x34), c.granted) << c.reply;
-    EXPECT_EQ(request_update_hold(), c.granted) << c.reply;
+    EXPECT_EQ(request_update_hold(find_resident()), c.granted) << c.reply;
   }
   const std::vector<Received> got = resident.received(2);
   EXPECT_EQ(got[0], (Received{MSG_SET_HOTKEY, 6, 0x34}));

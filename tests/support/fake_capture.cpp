@@ -21,12 +21,6 @@ class FakeStatics final : public ComObject<IGraphicsCaptureSessionStatics> {
   }
 
  private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IGraphicsCaptureSessionStatics)) {
-      return as_interface<IGraphicsCaptureSessionStatics>();
-    }
-    return nullptr;
-  }
   FakeCapture* fake_;
 };
 
@@ -44,12 +38,6 @@ class FakeItem final : public ComObject<IGraphicsCaptureItem> {
   HRESULT STDMETHODCALLTYPE remove_Closed(EventRegistrationToken) override { return E_NOTIMPL; }
 
  private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IGraphicsCaptureItem)) {
-      return as_interface<IGraphicsCaptureItem>();
-    }
-    return nullptr;
-  }
   FakeItemScript script_;
 };
 
@@ -74,27 +62,7 @@ class FakeInterop final : public ComObject<IGraphicsCaptureItemInterop> {
     auto created = core::ComPtr<FakeItem>::adopt(new FakeItem(found->second));
     return created->QueryInterface(iid, item);
   }
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IGraphicsCaptureItemInterop)) return as_interface<IGraphicsCaptureItemInterop>();
-    return nullptr;
-  }
   FakeCapture* fake_;
-};
-
-class FakeSurface final : public ComObject<IInspectable, IDirect3DDxgiInterfaceAccess> {
- public:
-  explicit FakeSurface(core::ComPtr<ID3D11Texture2D> texture) : texture_(std::move(texture)) {}
-  HRESULT STDMETHODCALLTYPE GetInterface(REFIID iid, void** object) override {
-    return texture_->QueryInterface(iid, object);
-  }
-
- private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable)) return as_interface<IInspectable>();
-    if (iid == __uuidof(IDirect3DDxgiInterfaceAccess)) return as_interface<IDirect3DDxgiInterfaceAccess>();
-    return nullptr;
-  }
-  core::ComPtr<ID3D11Texture2D> texture_;
 };
 
 class FakeFrame final : public ComObject<IDirect3D11CaptureFrame, IClosable> {
@@ -102,7 +70,7 @@ class FakeFrame final : public ComObject<IDirect3D11CaptureFrame, IClosable> {
   FakeFrame(FakeCapture* fake, core::ComPtr<ID3D11Texture2D> texture, SizeInt32 content)
       : fake_(fake), texture_(std::move(texture)), content_(content) {}
   HRESULT STDMETHODCALLTYPE get_Surface(IInspectable** value) override {
-    *value = static_cast<IInspectable*>(new FakeSurface(texture_));
+    *value = standin_surface(texture_);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_SystemRelativeTime(std::int64_t* value) override {
@@ -119,13 +87,6 @@ class FakeFrame final : public ComObject<IDirect3D11CaptureFrame, IClosable> {
   }
 
  private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IDirect3D11CaptureFrame)) {
-      return as_interface<IDirect3D11CaptureFrame>();
-    }
-    if (iid == __uuidof(IClosable)) return as_interface<IClosable>();
-    return nullptr;
-  }
   FakeCapture* fake_;
   core::ComPtr<ID3D11Texture2D> texture_;
   SizeInt32 content_;
@@ -139,18 +100,8 @@ core::ComPtr<ID3D11Texture2D> pattern_texture(ID3D11Device* device, const FakeIt
       std::copy(pixel.begin(), pixel.end(), bytes.begin() + (std::size_t{y} * script.texture_width + x) * 4);
     }
   }
-  D3D11_TEXTURE2D_DESC description{};
-  description.Width = script.texture_width;
-  description.Height = script.texture_height;
-  description.MipLevels = 1;
-  description.ArraySize = 1;
-  description.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-  description.SampleDesc.Count = 1;
-  description.Usage = D3D11_USAGE_DEFAULT;
-  description.BindFlags = D3D11_BIND_SHADER_RESOURCE;
-  D3D11_SUBRESOURCE_DATA data{bytes.data(), script.texture_width * 4, 0};
   core::ComPtr<ID3D11Texture2D> texture;
-  device->CreateTexture2D(&description, &data, texture.put());
+  (void)create_frame_texture(device, script.texture_width, script.texture_height, bytes.data(), texture);
   return texture;
 }
 
@@ -219,13 +170,6 @@ class FakePool final : public ComObject<IDirect3D11CaptureFramePool, IClosable> 
   }
 
  private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IDirect3D11CaptureFramePool)) {
-      return as_interface<IDirect3D11CaptureFramePool>();
-    }
-    if (iid == __uuidof(IClosable)) return as_interface<IClosable>();
-    return nullptr;
-  }
   FakeCapture* fake_;
   std::mutex mutex_;
   core::ComPtr<IFrameArrivedHandler> handler_;
@@ -257,15 +201,10 @@ class FakeSession final : public ComObject<IGraphicsCaptureSession, IGraphicsCap
   }
 
  private:
+  // A system without the cursor setting lacks the second interface.
   void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IGraphicsCaptureSession)) {
-      return as_interface<IGraphicsCaptureSession>();
-    }
-    if (iid == __uuidof(IGraphicsCaptureSession2) && script_.cursor_interface) {
-      return as_interface<IGraphicsCaptureSession2>();
-    }
-    if (iid == __uuidof(IClosable)) return as_interface<IClosable>();
-    return nullptr;
+    if (iid == __uuidof(IGraphicsCaptureSession2) && !script_.cursor_interface) return nullptr;
+    return ComObject::find_interface(iid);
   }
   FakeCapture* fake_;
   core::ComPtr<FakePool> pool_;
@@ -294,12 +233,6 @@ class FakePoolStatics final : public ComObject<IDirect3D11CaptureFramePoolStatic
   }
 
  private:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IInspectable) || iid == __uuidof(IDirect3D11CaptureFramePoolStatics2)) {
-      return as_interface<IDirect3D11CaptureFramePoolStatics2>();
-    }
-    return nullptr;
-  }
   FakeCapture* fake_;
 };
 

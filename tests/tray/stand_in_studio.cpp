@@ -6,17 +6,12 @@
 #include <fstream>
 #include <string>
 
+#include "core/file_system.h"
 #include "core/protocol.h"
 #include "core/resident_messages.h"
 #include "core/unicode.h"
 
 namespace {
-
-std::filesystem::path own_folder() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::filesystem::path(path).parent_path();
-}
 
 bool ignore_close = false;
 
@@ -37,7 +32,7 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  const std::filesystem::path folder = own_folder();
+  const std::filesystem::path folder = nesk::core::executable_folder();
   const std::wstring line = GetCommandLineW();
   std::ofstream(folder / L"studio-log.txt", std::ios::app | std::ios::binary)
       << GetCurrentProcessId() << ' ' << nesk::core::utf8_lossy(line) << '\n';

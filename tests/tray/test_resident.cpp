@@ -6,22 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include "core/file_system.h"
 #include "core/unicode.h"
 #include "local_host.h"
 #include "tray/run_resident.h"
 
-namespace {
-
-std::filesystem::path own_folder() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::filesystem::path(path).parent_path();
-}
-
-}  // namespace
-
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const std::filesystem::path folder = own_folder();
+  const std::filesystem::path folder = nesk::core::executable_folder();
   nesk::tray::ResidentOptions options;
   if (const auto* host = nesk::update::testing::LocalHost::get()) options.endpoint = host->endpoint();
   options.show_error = [folder](HWND, const std::wstring& text) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/unicode.h"
 #include "release_signer.h"
 #include "support/temp_folder.h"
 #include "test_release_keys.h"
@@ -46,23 +47,16 @@ class LaunchInstaller : public ::testing::Test {
   Release release_;
 };
 
-std::string utf8(const std::wstring& text) {
-  std::string out(text.size() * 4, '\0');
-  out.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                          out.data(), static_cast<int>(out.size()), nullptr, nullptr)));
-  return out;
-}
-
 TEST_F(LaunchInstaller, StartsFromAFolderWithCyrillicLettersAndASpace) {
   SetEnvironmentVariableW(L"nesk_update_dir", L"stale");
   SetEnvironmentVariableW(L"NESK_TEST_MARK", L"1");
   const core::Status started = launch_installer(offline_endpoint(), release_, updates_, app_folder(), 4242);
   ASSERT_TRUE(started) << started.error().full_text();
   const std::string log = wait_for_log();
-  EXPECT_NE(log.find("program=" + utf8((updates_ / L"pending-setup.exe").wstring()) + "\n"), std::string::npos)
+  EXPECT_NE(log.find("program=" + core::utf8_lossy((updates_ / L"pending-setup.exe").native()) + "\n"), std::string::npos)
       << log;
   EXPECT_NE(log.find("\nargs=/S /UPDATE\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("\nNESK_UPDATE_DIR=" + utf8(app_folder()) + "\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\nNESK_UPDATE_DIR=" + core::utf8_lossy(app_folder()) + "\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\nNESK_UPDATE_PID=4242\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\nNESK_TEST_MARK=1\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("stale"), std::string::npos) << log;

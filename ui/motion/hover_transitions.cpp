@@ -30,8 +30,4 @@ bool HoverTransitions::moving(const HoverKey& key, Instant now) const {
   return it != fades_.end() && now - it->second.start < duration_;
 }
 
-void HoverTransitions::prune(Instant now) {
-  std::erase_if(fades_, [&](const auto& item) { return !item.second.hovered && now - item.second.start >= duration_; });
-}
-
 }  // namespace nesk::ui

@@ -32,9 +32,6 @@ class HoverTransitions {
   // 0 for keys never hovered.
   float progress(const HoverKey& key, Instant now) const;
   bool moving(const HoverKey& key, Instant now) const;
-  // Forgets keys that have faded back to rest, which read as 0 anyway.
-  void prune(Instant now);
-  std::size_t size() const { return fades_.size(); }
 
  private:
   struct Fade {

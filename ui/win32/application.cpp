@@ -4,12 +4,10 @@
 #include <thread>
 
 #include "ui/win32/direct2d_factory.h"
-#include "ui/win32/dpi.h"
 
 namespace nesk::ui::win32 {
 
 core::Result<std::unique_ptr<Application>> Application::create() {
-  make_process_dpi_aware();
   std::unique_ptr<Application> app(new Application());
   core::Result<core::ComPtr<ID2D1Factory>> factory = create_direct2d_factory();
   if (!factory) return factory.error();

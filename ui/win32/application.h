@@ -27,7 +27,8 @@ using WindowId = SlotId;
 // Everything but foreground().post() belongs to the thread that created it.
 class Application {
  public:
-  // Fails, never aborts, when the system lacks what drawing needs.
+  // Fails, never aborts, when the system lacks what drawing needs. The process's DPI awareness
+  // is its entry's to set, before anything measures a monitor (make_process_dpi_aware).
   static core::Result<std::unique_ptr<Application>> create();
   ~Application();
   Application(const Application&) = delete;

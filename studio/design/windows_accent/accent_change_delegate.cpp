@@ -14,11 +14,7 @@ AccentChangeDelegate* AccentChangeDelegate::create(ui::SignalSender sender) {
 
 HRESULT STDMETHODCALLTYPE AccentChangeDelegate::QueryInterface(REFIID iid, void** out) {
   if (out == nullptr) return E_POINTER;
-  // Callers across the ABI may pass a null IID; the barrier keeps the compiler from assuming that
-  // a reference is never null and dropping the check.
-  const void* iid_address = &iid;
-  asm("" : "+r"(iid_address));
-  if (iid_address == nullptr) return E_POINTER;
+  if (core::null_iid(iid)) return E_POINTER;
   *out = nullptr;
   if (iid == __uuidof(IUnknown) || iid == __uuidof(IAgileObject) || iid == __uuidof(IColorValuesChangedHandler)) {
     *out = static_cast<IColorValuesChangedHandler*>(this);

@@ -24,11 +24,7 @@ HRESULT ForwardingMarshaler::create(core::ComPtr<IUnknown> owner, void** out) {
 HRESULT STDMETHODCALLTYPE ForwardingMarshaler::QueryInterface(REFIID iid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  // Callers across the ABI may pass a null IID; the barrier keeps the compiler from assuming that
-  // a reference is never null and dropping the check.
-  const void* iid_address = &iid;
-  asm("" : "+r"(iid_address));
-  if (iid_address == nullptr) return E_POINTER;
+  if (core::null_iid(iid)) return E_POINTER;
   if (iid == __uuidof(IMarshal)) {
     *out = static_cast<IMarshal*>(this);
     AddRef();

@@ -3,9 +3,7 @@
 namespace nesk::studio::editor {
 
 bool holds(const DesktopCapture& capture, const core::IntRect& r, core::Point p) {
-  const float x = static_cast<float>(capture.origin.x) + p.x, y = static_cast<float>(capture.origin.y) + p.y;
-  return static_cast<float>(r.x) <= x && x < static_cast<float>(r.x) + static_cast<float>(r.width) &&
-         static_cast<float>(r.y) <= y && y < static_cast<float>(r.y) + static_cast<float>(r.height);
+  return core::rect_contains(r, static_cast<float>(capture.origin.x) + p.x, static_cast<float>(capture.origin.y) + p.y);
 }
 
 const WindowInfo* window_at(const DesktopCapture& capture, core::Point window_point) {
@@ -20,6 +18,11 @@ const MonitorInfo* monitor_at(const DesktopCapture& capture, core::Point window_
     if (holds(capture, m.rect, window_point)) return &m;
   }
   return nullptr;
+}
+
+core::IntRect monitor_rect_at(const DesktopCapture& capture, core::Point window_point) {
+  if (const MonitorInfo* m = monitor_at(capture, window_point)) return m->rect;
+  return {capture.origin.x, capture.origin.y, capture.size.width, capture.size.height};
 }
 
 core::IntRect to_window_rect(const DesktopCapture& capture, core::IntRect desktop_rect) {

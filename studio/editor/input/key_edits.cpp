@@ -29,7 +29,7 @@ void nudge(Editor& e, float dx, float dy) {
     core::translate_annotation(a, dx, dy);
     dirty = core::union_rect(d0, core::paint_bounds(a, core::measure_text));
   } else {
-    const core::IntRect image{0, 0, doc.image ? doc.image->width : 0, doc.image ? doc.image->height : 0};
+    const core::IntRect image = core::image_rect(doc);
     e.crop_handle = to_axis(e.crop_handle, dx, dy);
     const core::Point p = handle_point(doc.crop, e.crop_handle);
     const core::Point t = core::clamp_point(image, p.x + dx, p.y + dy);

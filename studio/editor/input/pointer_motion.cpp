@@ -10,15 +10,11 @@
 namespace nesk::studio::editor {
 namespace {
 
-core::IntRect image_rect(const core::Document& doc) {
-  return {0, 0, doc.image ? doc.image->width : 0, doc.image ? doc.image->height : 0};
-}
-
 // The area to render again, or none when the move changed nothing.
 std::optional<core::IntRect> drag(Editor& e, core::Point old_pointer) {
   core::Document& doc = *e.document;
   const core::Point raw = e.to_image(e.pointer);
-  const core::Point q = core::clamp_point(image_rect(doc), raw.x, raw.y);
+  const core::Point q = core::clamp_point(core::image_rect(doc), raw.x, raw.y);
   const auto bounds = [](const core::Annotation& a) { return core::paint_bounds(a, core::measure_text); };
   // Entries are looked up by index: a gesture must not touch one that is no longer there.
   return std::visit(
@@ -62,7 +58,7 @@ std::optional<core::IntRect> drag(Editor& e, core::Point old_pointer) {
           return core::union_rect(d0, bounds(doc.annotations[g.index]));
         } else if constexpr (std::is_same_v<G, gesture::ResizeCrop>) {
           const core::IntRect old = doc.crop;
-          doc.crop = core::intersect_rect(rect_from_handle(g.before.crop, g.handle, q.x, q.y), image_rect(doc));
+          doc.crop = core::intersect_rect(rect_from_handle(g.before.crop, g.handle, q.x, q.y), core::image_rect(doc));
           // Only the annotations the crop change uncovers or hides paint differently.
           const core::IntRect changed = core::union_rect(old, doc.crop);
           core::IntRect dirty{0, 0, 0, 0};

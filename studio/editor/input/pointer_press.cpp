@@ -14,11 +14,6 @@
 namespace nesk::studio::editor {
 namespace {
 
-bool inside(const core::IntRect& c, core::Point u) {
-  return static_cast<float>(c.x) <= u.x && u.x < static_cast<float>(c.x) + static_cast<float>(c.width) &&
-         static_cast<float>(c.y) <= u.y && u.y < static_cast<float>(c.y) + static_cast<float>(c.height);
-}
-
 void pick(Editor& e) {
   switch (e.capture_mode) {
     case core::CaptureMode::Region:
@@ -55,7 +50,7 @@ void press_select(Editor& e, const PointerDown& event, core::Point u) {
     e.gesture = gesture::ResizeCrop{core::current_state(doc), *h};
     return;
   }
-  if (doc.annotations.empty() || !inside(doc.crop, u)) {
+  if (doc.annotations.empty() || !core::rect_contains(doc.crop, u.x, u.y)) {
     e.selection.reset();
     return;
   }
@@ -83,7 +78,7 @@ std::uint32_t next_step_number(const std::vector<core::Annotation>& list) {
 
 void press_draw(Editor& e, core::Point u) {
   core::Document& doc = *e.document;
-  if (!inside(doc.crop, u)) return;
+  if (!core::rect_contains(doc.crop, u.x, u.y)) return;
   if (e.tool == core::Tool::Text) {
     begin_text(e, u);
     return;

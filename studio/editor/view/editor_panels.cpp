@@ -7,14 +7,13 @@
 #include "studio/design/buttons.h"
 #include "studio/design/swatch.h"
 #include "studio/editor/editor_commands.h"
+#include "studio/editor/input/desktop_lookup.h"
 #include "studio/editor/text_entry.h"
 #include "studio/editor/view/icons.h"
 #include "ui/text/text_input_element.h"
 
 namespace nesk::studio::editor {
 namespace {
-
-constexpr std::uint32_t INK_SWATCHES[] = {0xEC4C59, 0xFAAB3F, 0xF7DA4A, 0x48BE80, 0x50A6FB, 0x9F6FEF, 0xFAFBFC, 0x1E2229};
 
 std::uint32_t packed(core::Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
 
@@ -35,16 +34,11 @@ ui::Element tool_options(Editor& e, ui::RenderContext& cx, const design::Palette
     return std::move(row).child(ui::div().padding_x(7).text_size(12).child(tr(e, "Выберите пометку на снимке", "Select an annotation")));
   }
   if (kind != core::Tool::Blur && kind != core::Tool::Pixelate) {
-    for (std::size_t i = 0; i < 8; ++i) {
-      const std::uint32_t rgb = INK_SWATCHES[i];
-      row = std::move(row).child(design::color_swatch(ui::ElementId("ink-color", i), rgb, rgb == packed(colour), 22, sp.accent)
-                                     .on_click([act, rgb](const ui::ClickEvent&, ui::EventContext&) {
-                                       act([rgb](Editor& ed) {
-                                         adjust_style(ed, core::Rgb{static_cast<std::uint8_t>(rgb >> 16),
-                                                                   static_cast<std::uint8_t>(rgb >> 8),
-                                                                   static_cast<std::uint8_t>(rgb)},
-                                                      0);
-                                       });
+    for (std::size_t i = 0; i < INK_SWATCHES.size(); ++i) {
+      const core::Rgb ink = INK_SWATCHES[i];
+      row = std::move(row).child(design::color_swatch(ui::ElementId("ink-color", i), packed(ink), ink == colour, 22, sp.accent)
+                                     .on_click([act, ink](const ui::ClickEvent&, ui::EventContext&) {
+                                       act([ink](Editor& ed) { adjust_style(ed, ink, 0); });
                                      }));
     }
     row = std::move(row).child(design::separator(sp.text));
@@ -74,23 +68,13 @@ std::optional<std::string> status_text(const Editor& e) {
 std::optional<ui::Element> status_line(const Editor& e, const ToolbarGeometry& g) {
   const std::optional<std::string> text = status_text(e);
   if (!text) return std::nullopt;
-  // The bottom of the toolbar's monitor, not of the whole desktop: monitors may differ in height.
-  float monitor_bottom = static_cast<float>(e.capture.size.height) / g.scale;
-  const float px = static_cast<float>(e.capture.origin.x) + e.toolbar_anchor.x;
-  const float py = static_cast<float>(e.capture.origin.y) + e.toolbar_anchor.y;
-  for (const MonitorInfo& m : e.capture.monitors) {
-    const float x = static_cast<float>(m.rect.x), y = static_cast<float>(m.rect.y);
-    if (x <= px && px < x + static_cast<float>(m.rect.width) && y <= py && py < y + static_cast<float>(m.rect.height)) {
-      monitor_bottom = (y + static_cast<float>(m.rect.height) - static_cast<float>(e.capture.origin.y)) / g.scale;
-      break;
-    }
-  }
   ui::Hsla bg = ui::rgba(0x12212DEC);
   return ui::div()
       .id("status-line")
       .absolute()
       .left(ui::px(g.monitor_left))
-      .top(ui::px(monitor_bottom - 23 - 31))
+      // The bottom of the toolbar's monitor, not of the whole desktop: monitors may differ in height.
+      .top(ui::px(g.monitor_bottom - 23 - 31))
       .h(31)
       .w(g.available_width)
       .flex_row()
@@ -111,16 +95,7 @@ std::optional<ui::Element> size_label(const Editor& e, float s) {
   if (!r || core::rect_is_empty(*r)) return std::nullopt;
   std::string text = std::to_string(r->width) + " \xC3\x97 " + std::to_string(r->height);
   if (e.stage() == EditorStage::Overlay && e.capture_mode == core::CaptureMode::Window) {
-    const float px = static_cast<float>(e.capture.origin.x) + e.pointer.x;
-    const float py = static_cast<float>(e.capture.origin.y) + e.pointer.y;
-    const WindowInfo* hit = nullptr;
-    for (const WindowInfo& w : e.capture.windows) {
-      const float x = static_cast<float>(w.rect.x), y = static_cast<float>(w.rect.y);
-      if (x <= px && px < x + static_cast<float>(w.rect.width) && y <= py && py < y + static_cast<float>(w.rect.height)) {
-        hit = &w;
-        break;
-      }
-    }
+    const WindowInfo* hit = window_at(e.capture, e.pointer);
     if (hit == nullptr) return std::nullopt;
     text = hit->title + "  \xC2\xB7  " + std::to_string(r->width) + " \xC3\x97 " + std::to_string(r->height);
   }

@@ -33,29 +33,28 @@ ui::Element button(ui::Element b, const Act& act, std::function<void(Editor&)> c
 }
 
 ui::Element action_group(Editor& e, ui::RenderContext& cx, const design::Palette& sp, const Act& act) {
-  const auto t = [&](const char* ru, const char* en) { return tr(e, ru, en); };
   return ui::div()
       .flex_row()
       .items_center()
       .gap(1)
-      .child(button(design::icon_button(cx, "undo", t("Отменить · Ctrl+Z", "Undo · Ctrl+Z"), icons::UNDO, false, false, sp),
+      .child(button(design::icon_button(cx, "undo", tr(e, "Отменить · Ctrl+Z", "Undo · Ctrl+Z"), icons::UNDO, false, false, sp),
                     act, [](Editor& ed) { undo_redo(ed, false); }))
-      .child(button(design::icon_button(cx, "redo", t("Повторить · Ctrl+Y", "Redo · Ctrl+Y"), icons::REDO, false, false, sp),
+      .child(button(design::icon_button(cx, "redo", tr(e, "Повторить · Ctrl+Y", "Redo · Ctrl+Y"), icons::REDO, false, false, sp),
                     act, [](Editor& ed) { undo_redo(ed, true); }))
       .child(design::separator(sp.text))
-      .child(button(design::icon_button(cx, "copy", t("Копировать · Ctrl+C", "Copy · Ctrl+C"), icons::COPY, false, false, sp),
+      .child(button(design::icon_button(cx, "copy", tr(e, "Копировать · Ctrl+C", "Copy · Ctrl+C"), icons::COPY, false, false, sp),
                     act, [](Editor& ed) {
                       commit_text(ed);
                       ExportCache cache;
                       export_image(ed, false, cache);
                     }))
-      .child(button(design::icon_button(cx, "save", t("Сохранить · Ctrl+S", "Save · Ctrl+S"), icons::SAVE, false, false, sp),
+      .child(button(design::icon_button(cx, "save", tr(e, "Сохранить · Ctrl+S", "Save · Ctrl+S"), icons::SAVE, false, false, sp),
                     act, [](Editor& ed) {
                       commit_text(ed);
                       ExportCache cache;
                       export_image(ed, true, cache);
                     }))
-      .child(button(design::icon_button(cx, "done", t("Готово", "Done"), icons::DONE, true, true, sp), act,
+      .child(button(design::icon_button(cx, "done", tr(e, "Готово", "Done"), icons::DONE, true, true, sp), act,
                     [](Editor& ed) { finish(ed); }));
 }
 
@@ -66,12 +65,7 @@ ui::Element editor_toolbar(Editor& e, const ToolbarGeometry& g, design::Backdrop
   const design::Palette sp = design::surface_palette(e.palette);
   const float s = g.scale;
   const ui::Instant now = cx.now();
-  if (e.palette.motion <= 0) {
-    e.toolbar_motion.target = g.width;
-    e.toolbar_motion.strength = 0;
-  } else if (!(e.toolbar_motion.target == g.width)) {
-    design::retarget(e.toolbar_motion, g.width, e.palette.motion, now);
-  }
+  design::retarget(e.toolbar_motion, g.width, e.palette.motion, now);
   const design::MotionSample m = design::capsule_motion(e.toolbar_motion, now);
   if (m.moving) cx.request_animation_frame();
   float wa = std::min(m.position, g.available_width);

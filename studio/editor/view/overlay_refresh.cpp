@@ -192,7 +192,7 @@ void refresh_overlay_tiles(Editor& editor, OverlayScratch& scratch, const std::f
   const std::optional<core::IntRect> dirty = std::exchange(editor.dirty, std::nullopt);
   if (!dirty || !editor.document || !editor.document->image) return;
   const core::Document& document = *editor.document;
-  const core::IntRect image{0, 0, document.image->width, document.image->height};
+  const core::IntRect image = core::image_rect(document);
   const core::IntRect d = core::intersect_rect(*dirty, image);
   if (core::rect_is_empty(d)) return;
   const std::int32_t row0 = d.y / CELL, row1 = static_cast<std::int32_t>((core::rect_bottom(d) - 1) / CELL);

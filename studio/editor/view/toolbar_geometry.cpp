@@ -4,24 +4,15 @@
 #include <cmath>
 
 #include "core/text_choice.h"
+#include "studio/editor/input/desktop_lookup.h"
 
 namespace nesk::studio::editor {
 
 ToolbarGeometry toolbar_geometry(const Editor& editor, float scale) {
   const float s = scale > 0 && std::isfinite(scale) ? scale : 1;
   const DesktopCapture& capture = editor.capture;
-  const float px = static_cast<float>(capture.origin.x) + editor.toolbar_anchor.x;
-  const float py = static_cast<float>(capture.origin.y) + editor.toolbar_anchor.y;
-  float mw = static_cast<float>(capture.size.width) / s;
-  float mx = static_cast<float>(capture.origin.x);
-  for (const MonitorInfo& m : capture.monitors) {
-    const float x = static_cast<float>(m.rect.x), y = static_cast<float>(m.rect.y);
-    if (x <= px && px < x + static_cast<float>(m.rect.width) && y <= py && py < y + static_cast<float>(m.rect.height)) {
-      mw = static_cast<float>(m.rect.width) / s;
-      mx = x;
-      break;
-    }
-  }
+  const core::IntRect monitor = monitor_rect_at(capture, editor.toolbar_anchor);
+  const float mw = static_cast<float>(monitor.width) / s;
   ToolbarGeometry g;
   g.scale = s;
   g.available_width = std::max(mw - 16, 180.0f);
@@ -41,7 +32,9 @@ ToolbarGeometry toolbar_geometry(const Editor& editor, float scale) {
   g.left = g.left_t / s;
   g.rest_width = 2 * (editor.toolbar_anchor.x - g.left_t) / s;
   g.rest_height = 2 * (g.centre - g.top_t) / s;
-  g.monitor_left = (mx - static_cast<float>(capture.origin.x)) / s;
+  g.monitor_left = (static_cast<float>(monitor.x) - static_cast<float>(capture.origin.x)) / s;
+  g.monitor_bottom =
+      (static_cast<float>(monitor.y) + static_cast<float>(monitor.height) - static_cast<float>(capture.origin.y)) / s;
   return g;
 }
 

@@ -19,7 +19,9 @@ struct ToolbarGeometry {
   float left = 0;    // left_t / scale
   float rest_width = 0;
   float rest_height = 0;
+  // The monitor under the anchor (the whole desktop when none is), in window coordinates.
   float monitor_left = 0;
+  float monitor_bottom = 0;
 };
 
 ToolbarGeometry toolbar_geometry(const Editor& editor, float scale);

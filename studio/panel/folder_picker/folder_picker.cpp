@@ -51,12 +51,12 @@ void on_folder_listing(PickerHost& host, std::uint64_t request, ui::ViewId field
   if (!picker || picker->request != request || picker->path_field.id() != field) return;
   picker->loading = false;
   if (!listing) {
-    host.status() = listing.error().message;
+    host.status().show(listing.error());
   } else {
     picker->path = folder;
     picker->entries = std::move(listing).value();
     picker->path_field->set_value(core::utf8_lossy(folder.native()));
-    host.status().reset();
+    host.status().clear();
   }
   host.redraw();
 }
@@ -67,15 +67,15 @@ void use_picked_folder(PickerHost& host) {
   const std::string typed = picker->path_field->value();
   const std::filesystem::path candidate = core::path_from_utf8(typed);
   if (!is_absolute_folder_text(typed) || !host.jobs().is_folder(candidate)) {
-    host.status() = std::string(core::tr(host.settings(), "Введите полный путь к существующей папке",
-                                         "Enter the full path to an existing folder"));
+    host.status().show(std::string(core::tr(host.settings(), "Введите полный путь к существующей папке",
+                                            "Enter the full path to an existing folder")));
     host.redraw();
     return;
   }
   core::Settings changed = host.settings();
   changed.folder = candidate;
   if (core::Status saved = host.save_settings(changed); !saved) {
-    host.status() = saved.error().message;
+    host.status().report(saved);
     host.redraw();
     return;
   }

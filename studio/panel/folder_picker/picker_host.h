@@ -10,6 +10,7 @@
 #include "studio/panel/folder_picker/folder_listing.h"
 #include "studio/panel/folder_picker/folder_paths.h"
 #include "ui/text/text_input.h"
+#include "ui/view/status_line.h"
 #include "ui/view/background_pool.h"
 #include "ui/view/foreground_executor.h"
 #include "ui/view/view.h"
@@ -48,7 +49,7 @@ class PickerHost {
   // The panel's own copy of the settings; the picker changes only `folder`.
   virtual core::Settings& settings() = 0;
   // The one status line under the page.
-  virtual std::optional<std::string>& status() = 0;
+  virtual ui::StatusLine& status() = 0;
 
   // A new, empty path field shown by the panel's window.
   virtual ui::View<ui::TextInput> new_path_field() = 0;

@@ -20,9 +20,9 @@ std::string resident_unreachable(const core::Settings& settings) {
 
 void open_with_shell(const std::filesystem::path& target, const core::Settings& settings, HomeHost& host) {
   if (host.shell_open(target)) {
-    host.set_status(std::nullopt);
+    host.status().clear();
   } else {
-    host.set_status(could_not_open(settings));
+    host.status().show(could_not_open(settings));
   }
 }
 
@@ -30,7 +30,7 @@ void open_with_shell(const std::filesystem::path& target, const core::Settings& 
 
 void open_recent(const std::filesystem::path& path, const core::Settings& settings, HomeHost& host) {
   if (!may_open_picture(path, host.path_kind(path))) {
-    host.set_status(could_not_open(settings));
+    host.status().show(could_not_open(settings));
     return;
   }
   open_with_shell(path, settings, host);
@@ -39,23 +39,23 @@ void open_recent(const std::filesystem::path& path, const core::Settings& settin
 void open_save_folder(const core::Settings& settings, HomeHost& host) {
   const std::filesystem::path& folder = settings.folder;
   if (!folder_name_usable(folder)) {
-    host.set_status(could_not_open(settings));
+    host.status().show(could_not_open(settings));
     return;
   }
   if (const core::Status made = host.create_folders(folder); !made) {
-    host.set_status(made.error().message);
+    host.status().show(made.error());
     return;
   }
   // A file of that name would be started rather than shown.
   if (host.path_kind(folder) != PathKind::Directory) {
-    host.set_status(core::os_error(ERROR_DIRECTORY).message);
+    host.status().show(core::os_error(ERROR_DIRECTORY));
     return;
   }
   open_with_shell(folder, settings, host);
 }
 
 void start_capture(const core::Settings& settings, HomeHost& host) {
-  if (!host.notify_resident(core::MSG_CAPTURE)) host.set_status(resident_unreachable(settings));
+  if (!host.notify_resident(core::MSG_CAPTURE)) host.status().show(resident_unreachable(settings));
 }
 
 void quit_all(const core::Settings& settings, HomeHost& host) {
@@ -63,7 +63,7 @@ void quit_all(const core::Settings& settings, HomeHost& host) {
     host.close_window();
     return;
   }
-  host.set_status(resident_unreachable(settings));
+  host.status().show(resident_unreachable(settings));
 }
 
 }  // namespace nesk::studio::panel

@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "core/error.h"
 #include "studio/panel/home/open_rules.h"
+#include "ui/view/status_line.h"
 
 namespace nesk::studio::panel {
 
@@ -29,8 +28,8 @@ class HomeHost {
   virtual bool notify_resident(std::uint32_t message) = 0;
   virtual void close_window() = 0;
 
-  // The panel's one status line; nothing clears it.
-  virtual void set_status(std::optional<std::string> text) = 0;
+  // The panel's one status line.
+  virtual ui::StatusLine& status() = 0;
 };
 
 }  // namespace nesk::studio::panel

@@ -12,7 +12,7 @@
 #include "studio/design/icons.h"
 #include "studio/design/interaction_styles.h"
 #include "studio/design/silk/embedded_images.h"
-#include "studio/panel/home/home_icons.h"
+#include "studio/panel/panel_icons.h"
 #include "ui/image/image_fit.h"
 #include "ui/image/image_paint.h"
 
@@ -97,7 +97,7 @@ ui::Element capture_card(const design::Palette& palette, const HomeState& state,
                      .flex_row()
                      .justify_between()
                      .items_center()
-                     .child(design::svg_icon(icons::SCAN_FRAME, 23, kWhite))
+                     .child(design::svg_icon(icons::CAPTURE_FRAME, 23, kWhite))
                      .child(std::move(shortcut)))
           .child(ui::div()
                      .flex_row()
@@ -197,7 +197,7 @@ ui::Element footer(ui::RenderContext& cx, const design::Palette& palette, const 
       .justify_between()
       .padding({6, 0, 0, 0})
       .child(design::icon_button(cx, "open-folder", std::string(core::tr(s, "Открыть папку", "Open folder")),
-                                 icons::OPEN_FOLDER, true, false, palette)
+                                 icons::FOLDER_OPEN, true, false, palette)
                  .on_click(call(handlers.open_folder)))
       .child(design::icon_button(cx, "quit", std::string(core::tr(s, "Выйти из tavrin.nesk", "Quit tavrin.nesk")),
                                  icons::POWER, false, false, palette)

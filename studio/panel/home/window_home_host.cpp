@@ -2,8 +2,6 @@
 
 #include <shellapi.h>
 
-#include <utility>
-
 #include "core/file_system.h"
 #include "core/resident_messages.h"
 
@@ -17,9 +15,8 @@ PathKind system_path_kind(const std::filesystem::path& path) {
   return PathKind::File;
 }
 
-WindowHomeHost::WindowHomeHost(HWND window, WindowClosing closing,
-                               std::function<void(std::optional<std::string>)> set_status)
-    : window_(window), closing_(closing), set_status_(std::move(set_status)) {}
+WindowHomeHost::WindowHomeHost(HWND window, WindowClosing closing, ui::StatusLine& status)
+    : window_(window), closing_(closing), status_(status) {}
 
 PathKind WindowHomeHost::path_kind(const std::filesystem::path& path) { return system_path_kind(path); }
 
@@ -40,10 +37,6 @@ bool WindowHomeHost::notify_resident(std::uint32_t message) {
 
 void WindowHomeHost::close_window() {
   if (closing_.close_window != nullptr) closing_.close_window(window_);
-}
-
-void WindowHomeHost::set_status(std::optional<std::string> text) {
-  if (set_status_) set_status_(std::move(text));
 }
 
 }  // namespace nesk::studio::panel

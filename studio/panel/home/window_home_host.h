@@ -3,9 +3,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
 
 #include "studio/panel/home/home_host.h"
 
@@ -19,11 +16,10 @@ struct WindowClosing {
 };
 
 // The home page's actions on the real system for the panel window: the shell with the window
-// as owner, the file system, the resident's window, and the panel's status line through
-// `set_status` (which should also ask for a redraw).
+// as owner, the file system, the resident's window, and the panel's status line.
 class WindowHomeHost : public HomeHost {
  public:
-  WindowHomeHost(HWND window, WindowClosing closing, std::function<void(std::optional<std::string>)> set_status);
+  WindowHomeHost(HWND window, WindowClosing closing, ui::StatusLine& status);
 
   PathKind path_kind(const std::filesystem::path& path) override;
   core::Status create_folders(const std::filesystem::path& folder) override;
@@ -32,12 +28,12 @@ class WindowHomeHost : public HomeHost {
   bool post_to_resident(std::uint32_t message) override;
   bool notify_resident(std::uint32_t message) override;
   void close_window() override;
-  void set_status(std::optional<std::string> text) override;
+  ui::StatusLine& status() override { return status_; }
 
  private:
   HWND window_;
   WindowClosing closing_;
-  std::function<void(std::optional<std::string>)> set_status_;
+  ui::StatusLine& status_;
 };
 
 // What the file system says a path names (attributes read, links followed).

@@ -1,6 +1,6 @@
 #include "core/hotkey_label.h"
 #include "studio/design/buttons.h"
-#include "studio/panel/settings_view/icons.h"
+#include "studio/panel/panel_icons.h"
 #include "studio/panel/settings_view/rows.h"
 #include "studio/panel/settings_view/section_content.h"
 
@@ -14,7 +14,7 @@ ui::Element shortcut_button(ui::RenderContext& cx, const Panel& panel, const Pan
   const bool recording = panel.recording.has_value();
   const std::string label = recording ? std::string(tr(panel, "Нажмите клавиши…", "Press shortcut…"))
                                       : core::hotkey_label(panel.settings.hotkey.mods, panel.settings.hotkey.key);
-  return design::icon_button(cx, "choose-shortcut", label, ICON_PENCIL, true, recording, panel.palette)
+  return design::icon_button(cx, "choose-shortcut", label, icons::PENCIL, true, recording, panel.palette)
       .bg(panel.palette.control.opacity(0.6f))
       .on_click([act](const ui::ClickEvent&, ui::EventContext&) {
         act([](Panel& p) { p.host.toggle_shortcut_recording(p); });

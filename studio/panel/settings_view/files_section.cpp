@@ -1,6 +1,6 @@
 #include "core/unicode.h"
 #include "studio/design/buttons.h"
-#include "studio/panel/settings_view/icons.h"
+#include "studio/panel/panel_icons.h"
 #include "studio/panel/settings_view/rows.h"
 #include "studio/panel/settings_view/section_content.h"
 #include "studio/panel/settings_view/slider_row.h"
@@ -9,7 +9,7 @@ namespace nesk::studio::panel {
 
 std::vector<ui::Element> files_section(ui::RenderContext& cx, const Panel& panel, const PanelAct& act) {
   const core::Settings& s = panel.settings;
-  ui::Element choose = design::icon_button(cx, "choose-folder", std::string(tr(panel, "Выбрать", "Choose")), ICON_FOLDER_OPEN,
+  ui::Element choose = design::icon_button(cx, "choose-folder", std::string(tr(panel, "Выбрать", "Choose")), icons::FOLDER_OPEN,
                                            true, false, panel.palette)
                            .on_click([act](const ui::ClickEvent&, ui::EventContext&) {
                              act([](Panel& p) { p.host.open_folder_picker(p); });

@@ -9,25 +9,14 @@
 #include "core/text_choice.h"
 #include "core/unicode.h"
 #include "studio/design/buttons.h"
+#include "studio/design/icons.h"
 #include "studio/panel/folder_picker/folder_paths.h"
+#include "studio/panel/panel_icons.h"
 #include "ui/element/uniform_list.h"
 #include "ui/text/text_input_element.h"
 
 namespace nesk::studio::panel {
 namespace {
-
-constexpr const char* kIconFolder =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"><path d="M20 20a2 2 0 0 0 2-2V8a2 2 0 0 0-2-2h-7.9a2 2 0 0 1-1.69-.9L9.6 3.9A2 2 0 0 0 7.93 3H4a2 2 0 0 0-2 2v13a2 2 0 0 0 2 2Z"/></svg>)";
-constexpr const char* kIconArrowUp =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"><path d="m5 12 7-7 7 7"/><path d="M12 19V5"/></svg>)";
-constexpr const char* kIconArrowRight =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"><path d="M5 12h14"/><path d="m12 5 7 7-7 7"/></svg>)";
-constexpr const char* kIconCheck =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"><path d="M20 6 9 17l-5-5"/></svg>)";
-
-std::string text(const core::Settings& settings, std::string_view russian, std::string_view english) {
-  return std::string(core::tr(settings, russian, english));
-}
 
 ui::ClickHandler go_to(std::function<void(std::filesystem::path)> navigate, std::filesystem::path folder) {
   return [navigate = std::move(navigate), folder = std::move(folder)](const ui::ClickEvent&, ui::EventContext&) {
@@ -58,7 +47,8 @@ ui::Element path_row(ui::RenderContext& cx, const design::Palette& palette, cons
                      const FolderPicker& picker, const FolderPickerActions& actions, ui::Element group) {
   const std::optional<std::filesystem::path> parent = parent_folder(picker.path);
   ui::Element parent_button =
-      design::icon_button(cx, "parent", text(settings, "На уровень выше", "Parent directory"), kIconArrowUp, false, false, palette);
+      design::icon_button(cx, "parent", std::string(core::tr(settings, "На уровень выше", "Parent directory")),
+                          icons::ARROW_UP, false, false, palette);
   if (parent) parent_button = std::move(parent_button).on_click(go_to(actions.navigate, *parent));
   // The field's text is read when the button is pressed, as typed.
   auto visit = [navigate = actions.navigate, field = picker.path_field.downgrade()](const ui::ClickEvent&, ui::EventContext&) {
@@ -75,7 +65,8 @@ ui::Element path_row(ui::RenderContext& cx, const design::Palette& palette, cons
           ui::text_input(picker.path_field, cx, palette.dark ? ui::Appearance::Dark : ui::Appearance::Light)
               .id("path-field")
               .w(ui::percent(100))))
-      .child(design::icon_button(cx, "visit", text(settings, "Перейти", "Go to path"), kIconArrowRight, false, false, palette)
+      .child(design::icon_button(cx, "visit", std::string(core::tr(settings, "Перейти", "Go to path")),
+                                 icons::ARROW_RIGHT, false, false, palette)
                  .on_click(std::move(visit)));
 }
 
@@ -88,7 +79,7 @@ ui::Element folder_list(ui::RenderContext& cx, const design::Palette& palette, c
                                       [&cx, palette, entries, navigate = actions.navigate](std::size_t i) {
                                         const std::filesystem::path& entry = (*entries)[i];
                                         const std::string name = core::utf8_lossy(entry.filename().native());
-                                        ui::Element button = design::icon_button(cx, {"directory", i}, name, kIconFolder,
+                                        ui::Element button = design::icon_button(cx, {"directory", i}, name, icons::FOLDER,
                                                                                  true, false, palette);
                                         return ui::div().padding(ui::Edges{0, 0, kFolderRowHeight - 36, 0}).child(
                                             std::move(button)
@@ -107,8 +98,9 @@ ui::Element folder_list(ui::RenderContext& cx, const design::Palette& palette, c
                                      .padding(12)
                                      .text_size(13)
                                      .text_colour(palette.text_muted)
-                                     .child(picker.loading ? text(settings, "Открываем папку…", "Opening folder…")
-                                                           : text(settings, "Вложенных папок нет", "No subfolders")));
+                                     .child(std::string(picker.loading
+                                                            ? core::tr(settings, "Открываем папку…", "Opening folder…")
+                                                            : core::tr(settings, "Вложенных папок нет", "No subfolders"))));
   }
   return area;
 }
@@ -122,16 +114,18 @@ ui::Element buttons_row(ui::RenderContext& cx, const design::Palette& palette, c
       .gap(7)
       .shrink(0)
       .text_wrap(ui::TextWrap::NoWrap)
-      .child(design::text_button(cx, "cancel-folder", text(settings, "Отмена", "Cancel"), false, palette)
+      .child(design::text_button(cx, "cancel-folder", std::string(core::tr(settings, "Отмена", "Cancel")), false, palette)
                  .on_click(run(actions.cancel)))
-      .child(design::icon_button(cx, "use-folder", text(settings, "Выбрать папку", "Use this folder"), kIconCheck, true, true,
-                                 palette)
+      .child(design::icon_button(cx, "use-folder", std::string(core::tr(settings, "Выбрать папку", "Use this folder")),
+                                 design::CHECK_ICON, true, true, palette)
                  .on_click(run(actions.use_folder)));
 }
 
 }  // namespace
 
-std::string folder_picker_title(const core::Settings& settings) { return text(settings, "Папка сохранения", "Save folder"); }
+std::string folder_picker_title(const core::Settings& settings) {
+  return std::string(core::tr(settings, "Папка сохранения", "Save folder"));
+}
 
 std::uint32_t logical_drives() { return GetLogicalDrives(); }
 

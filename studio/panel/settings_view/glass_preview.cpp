@@ -3,7 +3,7 @@
 #include "studio/design/icons.h"
 #include "studio/design/silk/embedded_images.h"
 #include "studio/design/swatch.h"
-#include "studio/panel/settings_view/icons.h"
+#include "studio/panel/panel_icons.h"
 #include "studio/panel/settings_view/material_stretch.h"
 #include "studio/panel/settings_view/section_content.h"
 #include "ui/image/image_paint.h"
@@ -20,11 +20,11 @@ ui::Element glass_preview(ui::RenderContext& cx, const Panel& panel, const desig
                            .flex_row()
                            .items_center()
                            .gap(10)
-                           .child(design::svg_icon(ICON_CAPTURE, 17, on_glass.text))
+                           .child(design::svg_icon(icons::CAPTURE_FRAME, 17, on_glass.text))
                            .child(ui::div().text_size(13).font_weight(500).child(std::string(tr(panel, "Область", "Region"))))
                            .child(design::separator(on_glass.text))
-                           .child(design::svg_icon(ICON_WINDOW, 17, on_glass.text))
-                           .child(design::svg_icon(ICON_SCREEN, 17, on_glass.text));
+                           .child(design::svg_icon(icons::WINDOW, 17, on_glass.text))
+                           .child(design::svg_icon(icons::SCREEN, 17, on_glass.text));
   ui::Element layer = ui::div()
                           .absolute()
                           .left(ui::px(0))

@@ -2,7 +2,7 @@
 
 #include "studio/design/buttons.h"
 #include "studio/design/interaction_styles.h"
-#include "studio/panel/settings_view/icons.h"
+#include "studio/panel/panel_icons.h"
 
 namespace nesk::studio::panel {
 namespace {
@@ -36,10 +36,10 @@ ui::Element settings_group(const design::Palette& palette) {
 
 ui::Element section_header(ui::RenderContext& cx, const Panel& panel, const std::string& title, const PanelAct& act) {
   const design::Palette& palette = panel.palette;
-  ui::Element back = design::icon_button(cx, "back", std::string(tr(panel, "Назад", "Back")), ICON_BACK, false, false, palette)
+  ui::Element back = design::icon_button(cx, "back", std::string(tr(panel, "Назад", "Back")), icons::CHEVRON_LEFT, false, false, palette)
                          .on_click([act](const ui::ClickEvent&, ui::EventContext&) { act([](Panel& p) { go_back(p); }); });
   ui::Element dismiss =
-      design::icon_button(cx, "dismiss", std::string(tr(panel, "Свернуть", "Dismiss")), ICON_DISMISS, false, false, palette)
+      design::icon_button(cx, "dismiss", std::string(tr(panel, "Свернуть", "Dismiss")), icons::CROSS, false, false, palette)
           .on_click([act](const ui::ClickEvent&, ui::EventContext&) { act([](Panel& p) { p.host.close_window(); }); });
   ui::Element header = ui::div()
                            .flex_row()

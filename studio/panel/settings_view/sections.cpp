@@ -11,7 +11,7 @@ ui::Element muted_note(const Panel& panel, std::string text) {
 
 ui::Element render_section(ui::RenderContext& cx, const Panel& panel, SettingsSection section, const PanelAct& act,
                            const design::BackdropCell& backdrop) {
-  std::string_view title;
+  std::string title;
   std::vector<ui::Element> content;
   switch (section) {
     case SettingsSection::Capture:
@@ -31,7 +31,7 @@ ui::Element render_section(ui::RenderContext& cx, const Panel& panel, SettingsSe
       content = application_section(cx, panel, act);
       break;
   }
-  ui::Element page = section_header(cx, panel, std::string(title), act);
+  ui::Element page = section_header(cx, panel, title, act);
   ui::Element scroll = ui::div()
                            .id({"settings-content", static_cast<std::uint64_t>(section)})
                            .grow(1)

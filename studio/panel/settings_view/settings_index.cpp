@@ -6,7 +6,7 @@
 #include "studio/design/buttons.h"
 #include "studio/design/icons.h"
 #include "studio/design/interaction_styles.h"
-#include "studio/panel/settings_view/icons.h"
+#include "studio/panel/panel_icons.h"
 #include "studio/panel/settings_view/rows.h"
 
 namespace nesk::studio::panel {
@@ -14,17 +14,17 @@ namespace {
 
 struct IndexRow {
   SettingsSection section;
-  const char* const* icon;
+  std::string_view icon;
   std::string_view title_ru, title_en, about_ru, about_en;
 };
 
 const std::array<IndexRow, 4> SETTINGS_INDEX_ROWS = {{
-    {SettingsSection::Capture, &ICON_CAPTURE, "Съёмка", "Capture", "Клавиша, курсор и буфер обмена",
+    {SettingsSection::Capture, icons::CAPTURE_FRAME, "Съёмка", "Capture", "Клавиша, курсор и буфер обмена",
      "Shortcut, cursor and clipboard"},
-    {SettingsSection::Files, &ICON_FOLDER, "Файлы", "Files", "Папка, формат и сохранение", "Folder, format and saving"},
-    {SettingsSection::Appearance, &ICON_APPEARANCE, "Оформление", "Appearance", "Цвет, стекло и анимации",
+    {SettingsSection::Files, icons::FOLDER, "Файлы", "Files", "Папка, формат и сохранение", "Folder, format and saving"},
+    {SettingsSection::Appearance, icons::APPEARANCE, "Оформление", "Appearance", "Цвет, стекло и анимации",
      "Color, glass and motion"},
-    {SettingsSection::Application, &ICON_APPLICATION, "Приложение", "Application", "Язык, автозапуск и обновления",
+    {SettingsSection::Application, icons::APPLICATION, "Приложение", "Application", "Язык, автозапуск и обновления",
      "Language, startup and updates"},
 }};
 
@@ -40,7 +40,7 @@ ui::Element index_row(ui::RenderContext& cx, const Panel& panel, const IndexRow&
                          .flex_row()
                          .items_center()
                          .justify_center()
-                         .child(design::svg_icon(*row.icon, 17, palette.text));
+                         .child(design::svg_icon(row.icon, 17, palette.text));
   ui::Element words = ui::div()
                           .grow(1)
                           .shrink(1)
@@ -70,7 +70,7 @@ ui::Element index_row(ui::RenderContext& cx, const Panel& panel, const IndexRow&
                             })
                             .child(std::move(tile))
                             .child(std::move(words))
-                            .child(design::svg_icon(ICON_CHEVRON, 15, palette.text_muted));
+                            .child(design::svg_icon(icons::CHEVRON_RIGHT, 15, palette.text_muted));
   return design::button_fill(cx, id, palette, false, design::focus_border(std::move(element), palette.accent));
 }
 

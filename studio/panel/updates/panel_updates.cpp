@@ -6,8 +6,9 @@
 
 namespace nesk::studio::panel {
 
-PanelUpdates::PanelUpdates(std::unique_ptr<UpdateHost> host, std::optional<update::Release> available_update)
-    : host_(std::move(host)), available_update_(std::move(available_update)) {}
+PanelUpdates::PanelUpdates(std::unique_ptr<UpdateHost> host, UpdateState& update_state,
+                           std::optional<update::Release>& available_update)
+    : host_(std::move(host)), update_state_(update_state), available_update_(available_update) {}
 
 void PanelUpdates::start_update_check(bool manual) {
   if (update_state_.busy()) return;

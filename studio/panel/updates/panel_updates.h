@@ -10,9 +10,10 @@
 
 namespace nesk::studio::panel {
 
-// The panel's side of updates: the card's state, the release it offers, the check and the
-// install hand-off. Effects go through the host; results of its background jobs come back
-// through on_check_result and on_installer_ready. UI thread only.
+// The panel's side of updates: the check and the install hand-off, and the only writer of the
+// card's state and the release it offers, which the panel keeps and draws. Effects go through the
+// host; results of its background jobs come back through on_check_result and on_installer_ready.
+// UI thread only.
 //
 //   from                          event                              to
 //   Idle, Checked, Failed         start_update_check                 Checking
@@ -25,8 +26,10 @@ namespace nesk::studio::panel {
 //   Downloading                   installer started                  Downloading until the window closes
 class PanelUpdates {
  public:
-  // available_update: the cached release when it is newer than the running version.
-  PanelUpdates(std::unique_ptr<UpdateHost> host, std::optional<update::Release> available_update);
+  // The card's state and the release it offers (at first the cached release when it is newer
+  // than the running version) are the caller's and outlive this object.
+  PanelUpdates(std::unique_ptr<UpdateHost> host, UpdateState& update_state,
+               std::optional<update::Release>& available_update);
 
   const UpdateState& update_state() const { return update_state_; }
   const std::optional<update::Release>& available_update() const { return available_update_; }
@@ -45,8 +48,8 @@ class PanelUpdates {
   std::optional<std::string> hand_off(const InstallerReady& ready);
 
   std::unique_ptr<UpdateHost> host_;
-  UpdateState update_state_;
-  std::optional<update::Release> available_update_;
+  UpdateState& update_state_;
+  std::optional<update::Release>& available_update_;
 };
 
 }  // namespace nesk::studio::panel

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "core/protocol.h"
+#include "core/file_system.h"
 #include "core/resident_messages.h"
 #include "core/text_choice.h"
 #include "ui/view/task.h"
@@ -53,16 +53,7 @@ void WindowUpdateHost::start_download(const update::Release& release) {
       });
 }
 
-core::Result<std::filesystem::path> WindowUpdateHost::executable_path() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return core::last_os_error();
-    if (length < path.size()) return std::filesystem::path(path.substr(0, length));
-    if (path.size() >= 32768) return core::os_error(ERROR_INSUFFICIENT_BUFFER);
-    path.resize(path.size() * 2);
-  }
-}
+core::Result<std::filesystem::path> WindowUpdateHost::executable_path() { return core::executable_path(); }
 
 HWND WindowUpdateHost::find_resident() { return core::find_resident(); }
 
@@ -74,12 +65,7 @@ std::uint32_t WindowUpdateHost::window_process(HWND window) {
 
 std::uint32_t WindowUpdateHost::own_process_id() { return GetCurrentProcessId(); }
 
-bool WindowUpdateHost::request_update_hold(HWND resident) {
-  DWORD_PTR reply = 0;
-  return SendMessageTimeoutW(resident, core::MSG_BEGIN_UPDATE_HOLD, GetCurrentProcessId(), 0, SMTO_ABORTIFHUNG,
-                             core::RESIDENT_SEND_TIMEOUT, &reply) != 0 &&
-         reply == 1;
-}
+bool WindowUpdateHost::request_update_hold(HWND resident) { return core::request_update_hold(resident); }
 
 void WindowUpdateHost::post(HWND window, std::uint32_t message, std::uintptr_t wparam) {
   PostMessageW(window, message, wparam, 0);

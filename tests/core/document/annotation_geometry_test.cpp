@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "support/document_print.h"
+#include "support/number_edges.h"
 
 namespace nesk::core {
 namespace {
-
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float Inf = std::numeric_limits<float>::infinity();
-constexpr std::uint32_t U32_MAX = std::numeric_limits<std::uint32_t>::max();
 
 // Stands in for the font: 10 pixels per byte, as tall as the font size.
 std::pair<float, float> fake_measure(std::string_view text, float size) {

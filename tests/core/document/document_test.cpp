@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <utility>
+
+#include "support/number_edges.h"
 
 namespace nesk::core {
 namespace {
-
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 // The editor's pattern: copy the state, change the document, commit the copy.
 template <class Change>

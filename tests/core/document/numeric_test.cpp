@@ -4,16 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
+
+#include "support/number_edges.h"
 
 namespace nesk::core {
 namespace {
-
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float Inf = std::numeric_limits<float>::infinity();
-constexpr std::int32_t I32_MAX = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t I32_MIN = std::numeric_limits<std::int32_t>::min();
-constexpr std::uint32_t U32_MAX = std::numeric_limits<std::uint32_t>::max();
 
 TEST(Numeric, FloatToI32Saturates) {
   struct Case {

@@ -60,12 +60,6 @@ class FakeUiSettings final : public ComObject<IUISettings3> {
     if (token.value == TOKEN) handler.reset();
     return S_OK;
   }
-
- protected:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IUISettings3) || iid == __uuidof(IInspectable)) return as_interface<IUISettings3>();
-    return nullptr;
-  }
 };
 
 // The UISettings class's activation factory, making `settings`.
@@ -78,12 +72,6 @@ class FakeUiSettingsFactory final : public ComObject<IActivationFactory> {
     settings->AddRef();
     *instance = settings;
     return S_OK;
-  }
-
- protected:
-  void* find_interface(REFIID iid) override {
-    if (iid == __uuidof(IActivationFactory) || iid == __uuidof(IInspectable)) return as_interface<IActivationFactory>();
-    return nullptr;
   }
 
  private:

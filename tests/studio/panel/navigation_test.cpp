@@ -55,7 +55,7 @@ TEST(PanelNavigation, EscapeAndBackGoOneLevelUp) {
     Panel panel = make_panel(host, c.from);
     if (c.picker) panel.folder_picker = host.picker();
     if (c.recording) panel.recording = ui::UiTask{};
-    panel.status = "old";
+    panel.status.show("old");
     KeyOutcome outcome;
     if (c.act == Act::Back) {
       go_back(panel);
@@ -68,7 +68,7 @@ TEST(PanelNavigation, EscapeAndBackGoOneLevelUp) {
     const bool moved = !c.closed && !(c.act != Act::Back && c.recording);
     EXPECT_EQ(panel.folder_picker.has_value(), c.picker && !moved) << c.name;
     EXPECT_EQ(panel.recording.has_value(), c.recording && !moved) << c.name;
-    EXPECT_EQ(panel.status.has_value(), !moved) << c.name;
+    EXPECT_EQ(static_cast<bool>(panel.status), !moved) << c.name;
     EXPECT_EQ(host.count("cancel recording"), moved ? 1 : 0) << c.name;
   }
 }
@@ -120,7 +120,7 @@ TEST(PanelNavigation, SetPageEndsOverlaysAndSavesADrag) {
   panel.slider_drag = SliderDrag{10, SliderKind::Glass, 100};
   panel.settings.glass = 33;
   panel.folder_picker = host.picker();
-  panel.status = "Capture unavailable";
+  panel.status.show("Capture unavailable");
   set_page(panel, kCapture);
   EXPECT_EQ(panel.page, kCapture);
   EXPECT_FALSE(panel.slider_drag);

@@ -68,7 +68,11 @@ class RecordingPanelHost final : public PanelHost {
     panel.folder_picker = picker("C:\\shots");
   }
   void navigate_folder(Panel&, const std::string& text) override { calls.push_back("navigate " + text); }
-  void start_update_check(Panel&, bool manual) override { calls.push_back(manual ? "check manual" : "check auto"); }
+  // The card turns Checking at once, as the update logic makes it.
+  void start_update_check(Panel& panel, bool manual) override {
+    calls.push_back(manual ? "check manual" : "check auto");
+    panel.update_state = UpdateState{UpdateStage::Checking, {}};
+  }
   void start_install(Panel&) override { calls.push_back("install"); }
 
   // An open picker whose path field holds `typed`.

@@ -47,7 +47,7 @@ Panel make_panel(RecordingPanelHost& host) {
   Panel panel(std::move(start), host);
   panel.page = PanelPage::of(SettingsSection::Appearance);
   panel.settings.glass = 40;  // a slider value an earlier failed save left unsaved
-  panel.status = "an earlier error";
+  panel.status.show("an earlier error");
   host.calls.clear();
   return panel;
 }

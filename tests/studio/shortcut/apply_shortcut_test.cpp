@@ -43,7 +43,7 @@ struct PanelSlice {
   core::Settings settings;
   std::optional<core::Hotkey> active_hotkey = core::Hotkey{6, 0x34};
   bool hotkey_conflict = true;
-  std::optional<std::string> status;
+  ui::StatusLine status;
 
   PanelSlice() { settings.language = core::Language::En; }
   ShortcutState state() { return {settings, active_hotkey, hotkey_conflict, status}; }

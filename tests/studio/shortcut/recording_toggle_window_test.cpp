@@ -34,7 +34,7 @@ class RecordingToggle : public PanelSubclass {
 
   ui::FakeUiThread ui_;
   std::optional<ui::UiTask> recording_;
-  std::optional<std::string> status_ = "Shortcut saved";
+  ui::StatusLine status_{std::string("Shortcut saved")};
   core::Settings settings_ = english();
   int focused_ = 0;
   std::vector<RecordedKey> outcomes_;

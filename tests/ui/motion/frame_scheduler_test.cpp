@@ -75,8 +75,6 @@ TEST(HoverTransitions, FadeOverTheDurationAndTurnBackFromWhereTheyAre) {
   clock.advance_ms(50);
   EXPECT_EQ(fades.progress(button, clock.now()), 0);
   EXPECT_FALSE(fades.moving(button, clock.now()));
-  fades.prune(clock.now());
-  EXPECT_EQ(fades.size(), 0u);
 }
 
 TEST(HoverTransitions, ImmediateChangesJump) {

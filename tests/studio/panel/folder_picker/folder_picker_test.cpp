@@ -69,7 +69,7 @@ TEST(OnFolderListing, AppliesOnlyTheLatestListingOfTheSameField) {
       open_folder_picker(host);
       navigate_folder(host, L"C:\\Users");
     }
-    host.status() = "earlier";
+    host.status().show("earlier");
     on_folder_listing(host, c.request, field, L"C:\\Users", Paths{L"C:\\Users\\Public"});
     if (!host.folder_picker()) {
       EXPECT_FALSE(c.applied) << c.what;

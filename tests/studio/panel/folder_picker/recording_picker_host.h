@@ -27,7 +27,7 @@ class RecordingPickerHost final : public PickerHost {
 
   std::optional<FolderPicker>& folder_picker() override { return picker_; }
   core::Settings& settings() override { return settings_; }
-  std::optional<std::string>& status() override { return status_; }
+  ui::StatusLine& status() override { return status_; }
   ui::View<ui::TextInput> new_path_field() override {
     ++fields_made;
     return ui::View<ui::TextInput>::make(views_, measurer_, clipboard_, clock_);
@@ -41,7 +41,7 @@ class RecordingPickerHost final : public PickerHost {
   void show_files_section() override {
     ++files_shown;
     picker_.reset();
-    status_.reset();
+    status_.clear();
   }
   void redraw() override { ++redraws; }
   const PickerJobs& jobs() override { return jobs_; }
@@ -65,7 +65,7 @@ class RecordingPickerHost final : public PickerHost {
   ui::FakeClock clock_;
   std::optional<FolderPicker> picker_;
   core::Settings settings_ = core::default_settings();
-  std::optional<std::string> status_;
+  ui::StatusLine status_;
   PickerJobs jobs_;
 };
 

@@ -61,10 +61,10 @@ TEST(OpenRecent, OnlyPicturesReachTheShell) {
     const std::string path = std::filesystem::path(c.path).string();
     if (c.opened) {
       EXPECT_EQ(host.calls, std::vector<std::string>{"open " + path}) << path;
-      EXPECT_EQ(host.status, std::nullopt) << path << ": a success clears the earlier status";
+      EXPECT_EQ(host.status(), std::nullopt) << path << ": a success clears the earlier status";
     } else {
       EXPECT_TRUE(host.calls.empty()) << path;
-      EXPECT_EQ(host.status, "Could not open") << path;
+      EXPECT_EQ(host.status(), "Could not open") << path;
     }
   }
 }
@@ -79,7 +79,7 @@ TEST(OpenRecent, RefusedByTheShellSaysCouldNotOpenInTheLanguage) {
     host.shell_accepts = false;
     open_recent(L"C:\\s\\a.png", settings, host);
     EXPECT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(host.status, text);
+    EXPECT_EQ(host.status(), text);
   }
 }
 
@@ -117,7 +117,7 @@ TEST(OpenSaveFolder, CreatesChecksThenOpens) {
     open_save_folder(settings, host);
     const std::string folder = std::filesystem::path(c.folder).string();
     EXPECT_EQ(host.calls, c.calls) << folder;
-    EXPECT_EQ(host.status, c.status) << folder;
+    EXPECT_EQ(host.status(), c.status) << folder;
   }
 }
 
@@ -150,7 +150,7 @@ TEST(ResidentActions, CloseOnlyWhenTheRequestArrivedOrNothingElseRuns) {
                                           : "post " + std::to_string(core::MSG_QUIT))
         << trace;
     EXPECT_EQ(std::find(host.calls.begin(), host.calls.end(), "close") != host.calls.end(), c.closed) << trace;
-    EXPECT_EQ(host.status, c.closed ? std::optional<std::string>("earlier") : "Could not reach tavrin.nesk") << trace;
+    EXPECT_EQ(host.status(), c.closed ? std::optional<std::string>("earlier") : "Could not reach tavrin.nesk") << trace;
   }
 }
 

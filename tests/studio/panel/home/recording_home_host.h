@@ -18,7 +18,7 @@ struct RecordingHomeHost final : HomeHost {
   bool post_arrives = true;
 
   std::vector<std::string> calls;
-  std::optional<std::string> status = std::string("earlier");
+  ui::StatusLine line{std::string("earlier")};
 
   PathKind path_kind(const std::filesystem::path& path) override {
     const auto at = kinds.find(path);
@@ -46,7 +46,7 @@ struct RecordingHomeHost final : HomeHost {
     return arrived;
   }
   void close_window() override { calls.push_back("close"); }
-  void set_status(std::optional<std::string> text) override { status = std::move(text); }
+  ui::StatusLine& status() override { return line; }
 };
 
 }  // namespace nesk::studio::panel

@@ -28,16 +28,13 @@ TEST(WindowHomeHost, PathKindsOfTheFileSystem) {
 
 TEST(WindowHomeHost, HandsWindowCallsAndTheStatusOn) {
   testing::TempFolder folder;
-  std::vector<std::optional<std::string>> statuses;
-  WindowHomeHost host(nullptr, {&record_close, &record_notify},
-                      [&](std::optional<std::string> text) { statuses.push_back(std::move(text)); });
+  ui::StatusLine status;
+  WindowHomeHost host(nullptr, {&record_close, &record_notify}, status);
   closing_calls.clear();
   EXPECT_TRUE(host.notify_resident(core::MSG_CAPTURE));
   host.close_window();
   EXPECT_EQ(closing_calls, (std::vector<std::string>{"notify " + std::to_string(core::MSG_CAPTURE), "close"}));
-  host.set_status("Could not open");
-  host.set_status(std::nullopt);
-  EXPECT_EQ(statuses, (std::vector<std::optional<std::string>>{"Could not open", std::nullopt}));
+  EXPECT_EQ(&host.status(), &status) << "the panel's own line";
 
   EXPECT_FALSE(host.shell_open(folder / L"missing.png")) << "the shell refuses a file that is not there";
   EXPECT_TRUE(host.create_folders(folder / L"a" / L"b"));

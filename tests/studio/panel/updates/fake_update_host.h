@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "studio/panel/updates/update_host.h"
+#include "studio/panel/updates/update_state.h"
 
 namespace nesk::studio::panel::testing {
 
@@ -28,6 +30,10 @@ struct FakeSystem {
 
   int lookups = 0;
   std::vector<std::string> calls;
+
+  // The panel's update card, which the model writes.
+  UpdateState card;
+  std::optional<update::Release> offered;
 };
 
 inline const HWND kResident = reinterpret_cast<HWND>(0xA0);

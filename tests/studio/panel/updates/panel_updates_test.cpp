@@ -25,7 +25,8 @@ const update::Release kNewer = release("0.2.3");
 const std::string kRefused = "Finish the current capture and try again";
 
 PanelUpdates make(FakeSystem& system, std::optional<update::Release> available = std::nullopt) {
-  return PanelUpdates(std::make_unique<FakeUpdateHost>(system), std::move(available));
+  system.offered = std::move(available);
+  return PanelUpdates(std::make_unique<FakeUpdateHost>(system), system.card, system.offered);
 }
 
 // Drives a fresh model into a stage through its own events.

@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/file_system.h"
 #include "core/protocol.h"
+#include "core/unicode.h"
 #include "local_host.h"
 #include "release_signer.h"
 #include "studio/panel/updates/panel_updates.h"
@@ -76,19 +78,6 @@ class StandInResident {
   std::vector<Received> received_;
 };
 
-std::string utf8(const std::wstring& text) {
-  std::string out(text.size() * 4, '\0');
-  out.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                          out.data(), static_cast<int>(out.size()), nullptr, nullptr)));
-  return out;
-}
-
-std::wstring own_folder() {
-  wchar_t path[MAX_PATH * 4];
-  const std::wstring own(path, GetModuleFileNameW(nullptr, path, MAX_PATH * 4));
-  return own.substr(0, own.find_last_of(L'\\'));
-}
-
 class UpdateHandOff : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,7 +101,7 @@ class UpdateHandOff : public ::testing::Test {
     services.updates_folder = updates_;
     auto system = std::make_unique<WindowUpdateHost>(std::move(services));
     WindowUpdateHost& attached = *system;
-    updates_model_ = std::make_shared<PanelUpdates>(std::move(system), std::nullopt);
+    updates_model_ = std::make_shared<PanelUpdates>(std::move(system), card_, offered_);
     attached.attach([weak = std::weak_ptr<PanelUpdates>(updates_model_)](const WindowUpdateHost::Apply& step) {
       if (const auto live = weak.lock()) step(*live);
     }, settings_);
@@ -141,6 +130,9 @@ class UpdateHandOff : public ::testing::Test {
   ui::ForegroundExecutor ui_;
   HWND window_ = nullptr;
   int closes_ = 0;
+  // The panel's update card, which the model writes.
+  UpdateState card_;
+  std::optional<update::Release> offered_;
   std::shared_ptr<PanelUpdates> updates_model_;
 };
 
@@ -171,7 +163,7 @@ TEST_F(UpdateHandOff, ChecksDownloadsTakesTheHoldAndStartsTheInstaller) {
   const std::string log = nesk::testing::read_bytes(log_path());
   EXPECT_NE(log.find("\nargs=/S /UPDATE\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\nNESK_UPDATE_PID=" + std::to_string(GetCurrentProcessId()) + "\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("\nNESK_UPDATE_DIR=" + utf8(own_folder()) + "\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\nNESK_UPDATE_DIR=" + core::utf8_lossy(core::executable_folder().native()) + "\n"), std::string::npos) << log;
 }
 
 TEST_F(UpdateHandOff, RefusedHoldStartsNothingAndTheNextAttemptReusesTheInstaller) {

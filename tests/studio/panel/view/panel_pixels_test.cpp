@@ -40,7 +40,7 @@ const Scene kScenes[] = {
      [](Panel& p) {
        p.available_update = update::Release{1, "0.3.0", 10, "", ""};
        p.update_state = UpdateState::failed("Update check failed: host unreachable");
-       p.status = "Access is denied. (os error 5)";
+       p.status.show("Access is denied. (os error 5)");
      }},
     {"capture",
      [](Panel& p) {
