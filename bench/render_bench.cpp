@@ -1,5 +1,5 @@
-// render_region of one 256 x 256 tile under a blur of size 40 and under a pixelation, and of a
-// whole 3840 x 2160 picture with 20 mixed annotations. Baselines, measured in the same run: a
+// render_region of one 256 x 256 tile under a blur of size 40, under a pixelation and under
+// crossing brush strokes and arrows, and of a whole 3840 x 2160 picture with 20 mixed annotations. Baselines, measured in the same run: a
 // copy of the tile's working area (the tile grown by the blur's margin) and of the whole
 // picture into memory that was already touched, so page faults of fresh memory count for
 // neither side.
@@ -64,6 +64,25 @@ int main() {
 
   document.annotations = {mark(Tool::Pixelate, 800, 600, 1600, 1200, 16)};
   report("256 x 256 tile under pixelation 16", document, tile, inflate_rect(tile, blur_margin(16)), 31);
+
+  // Strokes that wind back over themselves and arrows whose heads meet the shaft: the tile's
+  // rows are full of overlapping outline edges.
+  document.annotations.clear();
+  for (int i = 0; i < 6; ++i) {
+    const float x = 1000.0f + 20.0f * i, y = 760.0f + 45.0f * i;
+    Annotation a = mark(i % 3 == 2 ? Tool::Highlighter : Tool::Brush, x, y, x, y, 4.0f + 5.0f * i);
+    auto& points = a.points.edit();
+    for (int k = 1; k < 400; ++k) {
+      const float t = k * 0.05f;
+      points.push_back({x + 120 * std::sin(t * (1.0f + 0.3f * i)) + 2 * k * 0.15f, y + 60 * std::sin(t * 1.7f)});
+    }
+    document.annotations.push_back(a);
+  }
+  for (int i = 0; i < 8; ++i) {
+    const float x = 1010.0f + 30.0f * i, y = 1000.0f - 25.0f * i;
+    document.annotations.push_back(mark(Tool::Arrow, x, y, x + 90 - 20.0f * i, y - 150 + 10.0f * i, 2.0f + i));
+  }
+  report("256 x 256 tile of strokes, arrows", document, tile, tile, 31);
 
   document.annotations.clear();
   const Tool kinds[] = {Tool::Rectangle, Tool::Ellipse, Tool::Line, Tool::Arrow, Tool::Blur,

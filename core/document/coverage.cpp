@@ -36,9 +36,19 @@ double length(double x, double y) { return std::sqrt(x * x + y * y); }
 }  // namespace
 
 void CoverageRaster::reset(std::uint32_t width, std::uint32_t height) {
+  // Only the cells that edges reached can be other than zero: clearing those is far less than
+  // clearing the whole grid, most of which a stroke's box leaves empty.
+  for (std::size_t row = 0; row < first_.size(); ++row) {
+    if (first_[row] >= last_[row]) continue;
+    const std::size_t start = row * width_;
+    std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(start + first_[row]),
+              cells_.begin() + static_cast<std::ptrdiff_t>(std::min(cells_.size(), start + last_[row])), 0.0);
+  }
   width_ = width;
   height_ = height;
-  cells_.assign(static_cast<std::size_t>(width) * height + 2, 0.0);
+  cells_.resize(static_cast<std::size_t>(width) * height + 2, 0.0);
+  first_.assign(height, UINT32_MAX);
+  last_.assign(height, 0);
 }
 
 void CoverageRaster::line(float x0, float y0, float x1, float y1) { edge(x0, y0, x1, y1); }
@@ -56,18 +66,20 @@ void CoverageRaster::edge(double x0, double y0, double x1, double y1) {
   const double bottom = std::min(y1, static_cast<double>(height_));
   if (top >= bottom) return;
   const double dxdy = (x1 - x0) / (y1 - y0);
-  const double right_edge = width_;
   for (auto row = static_cast<double>(static_cast<std::int64_t>(top)); row < bottom; row += 1.0) {
     const double ya = std::max(row, top);
     const double yb = std::min(row + 1.0, bottom);
     if (yb <= ya) continue;
-    const double xa = x0 + (ya - y0) * dxdy;
-    const double xb = x0 + (yb - y0) * dxdy;
-    if (xa >= 0.0 && xa <= right_edge && xb >= 0.0 && xb <= right_edge) {
-      row_span(static_cast<std::size_t>(row), xa, xb, direction * (yb - ya));
-    } else {
-      clipped_span(static_cast<std::size_t>(row), xa, xb, direction * (yb - ya));
-    }
+    row_piece(static_cast<std::size_t>(row), x0 + (ya - y0) * dxdy, x0 + (yb - y0) * dxdy, direction * (yb - ya));
+  }
+}
+
+void CoverageRaster::row_piece(std::size_t row, double xa, double xb, double height) {
+  const double right_edge = width_;
+  if (xa >= 0.0 && xa <= right_edge && xb >= 0.0 && xb <= right_edge) {
+    row_span(row, xa, xb, height);
+  } else {
+    clipped_span(row, xa, xb, height);
   }
 }
 
@@ -103,6 +115,8 @@ void CoverageRaster::row_span(std::size_t row, double xa, double xb, double heig
   // Both ends lie in [0, width], where truncation is the floor.
   const auto first = static_cast<double>(static_cast<std::int64_t>(xa));
   const auto last = static_cast<double>(static_cast<std::int64_t>(xb));
+  first_[row] = std::min(first_[row], static_cast<std::uint32_t>(first));
+  last_[row] = std::max(last_[row], static_cast<std::uint32_t>(last) + 2);
   if (first == last) {
     const auto i = static_cast<std::size_t>(first);
     const double inside = (xa + xb) * 0.5 - first;
@@ -158,12 +172,26 @@ void CoverageRaster::cubic(float x0, float y0, float c0x, float c0y, float c1x, 
 
 std::span<const double> CoverageRaster::accumulate() {
   const std::size_t count = static_cast<std::size_t>(width_) * height_;
+  // Only the cells that edges reached: elsewhere the running sum is back to zero (up to rounding
+  // noise far below what snapping keeps), and the cells stay zero.
   double sum = 0.0;
-  for (std::size_t i = 0; i < count; ++i) {
-    sum += cells_[i];
-    cells_[i] = snap(sum);
+  std::size_t next = 0;
+  for (std::size_t row = 0; row < height_; ++row) {
+    if (first_[row] >= last_[row]) continue;
+    const std::size_t start = row * width_;
+    const std::size_t to = std::min(count, start + last_[row]);
+    for (std::size_t i = std::max(next, start + first_[row]); i < to; ++i) {
+      sum += cells_[i];
+      cells_[i] = snap(sum);
+    }
+    next = std::max(next, to);
   }
   return {cells_.data(), count};
+}
+
+std::pair<std::uint32_t, std::uint32_t> CoverageRaster::reached(std::uint32_t row) const {
+  if (first_[row] >= last_[row]) return {0, 0};
+  return {first_[row], std::min(last_[row], width_)};
 }
 
 }  // namespace nesk::core

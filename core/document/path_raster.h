@@ -22,9 +22,8 @@ struct Paint {
 // target.width * 4), blending source-over. A raster of another size is first replaced by a
 // transparent one of the right size.
 //
-// Each pixel's coverage c is the exact area of the outline inside it, counted once per turn of
-// winding (overlapping contours of one path count twice, then the clamp makes them one), and
-// becomes bytes as
+// Each pixel's coverage c is the exact area inside it where the outline's winding is not zero,
+// counted once however many contours overlap there, and becomes bytes as
 //   m = floor(min(1, |c|) * 255 + 0.5)
 //   a = (paint.a * m + 127) / 255,  colour channel = (colour * a + 127) / 255
 // so a fully covered pixel of an opaque paint holds exactly the colour. Over what the raster

@@ -47,6 +47,36 @@ TEST(FillPath, RectangleWithFractionalEdgesIsExact) {
   }
 }
 
+// Non-zero winding: where two contours of one orientation overlap, the pixel holds their union;
+// of opposite orientations, the overlap winds zero times and stays empty. Both exact to the byte.
+TEST(FillPath, OverlappingContoursCoverTheirUnionExactly) {
+  const float a0 = 2.25f, a1 = 12.75f, b0 = 7.5f, b1 = 17.125f;  // x and y edges of the squares
+  const IntRect target{0, 0, 20, 20};
+  const Path a = polyline({{a0, a0}, {a1, a0}, {a1, a1}, {a0, a1}}, true);
+  for (const bool same_way : {true, false}) {
+    Path both = a;
+    const std::vector<Point> b = {{b0, b0}, {b1, b0}, {b1, b1}, {b0, b1}};
+    both.move_to(b[0]);
+    if (same_way) {
+      for (std::size_t i = 1; i < 4; ++i) both.line_to(b[i]);
+    } else {
+      for (std::size_t i = 3; i > 0; --i) both.line_to(b[i]);
+    }
+    both.close();
+    const std::vector<std::uint8_t> raster = filled(both, target);
+    for (std::int32_t y = 0; y < 20; ++y) {
+      for (std::int32_t x = 0; x < 20; ++x) {
+        const double in_a = overlap(x, x + 1, a0, a1) * overlap(y, y + 1, a0, a1);
+        const double in_b = overlap(x, x + 1, b0, b1) * overlap(y, y + 1, b0, b1);
+        const double in_both = overlap(x, x + 1, b0, a1) * overlap(y, y + 1, b0, a1);
+        const double area = same_way ? in_a + in_b - in_both : in_a + in_b - 2 * in_both;
+        ASSERT_EQ(at(raster, target, x, y)[3], static_cast<int>(std::floor(area * 255 + 0.5)))
+            << (same_way ? "same way " : "opposite ways ") << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(FillPath, ShapesCoverTheirArea) {
   Path circle;
   circle.add_circle({30.4f, 25.7f}, 12.3f);

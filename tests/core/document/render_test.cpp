@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/document/shape_painting.h"
 #include "core/document/text.h"
@@ -230,6 +233,142 @@ TEST_F(Render, StepNumberIsDrawnInContrastingColour) {
     for (std::uint32_t x = 90; x < 110; ++x) whitish += pixel(out, x, y)[1] > 80;
   EXPECT_GT(whitish, 10) << "white digits on the red circle";
   EXPECT_EQ(pixel(out, 100, 83)[1], 0) << "the circle itself is red";
+}
+
+// The lines a stroke is drawn along: the points of a brush or highlighter stroke, or an arrow's
+// shaft and wings.
+std::vector<std::pair<Point, Point>> centre_lines(const Annotation& a) {
+  std::vector<std::pair<Point, Point>> lines;
+  if (a.kind == Tool::Arrow) {
+    const Point tip{a.x1, a.y1};
+    lines.push_back({{a.x0, a.y0}, tip});
+    const float angle = std::atan2(a.y1 - a.y0, a.x1 - a.x0);
+    const float head = std::fmin(a.size * 3.5f + 4.0f, std::hypot(a.x1 - a.x0, a.y1 - a.y0) * 0.6f);
+    for (const float wing : {-0.52f, 0.52f}) {
+      lines.push_back({tip, {a.x1 - std::cos(angle + wing) * head, a.y1 - std::sin(angle + wing) * head}});
+    }
+    return lines;
+  }
+  const std::vector<Point>& points = a.points.view();
+  for (std::size_t i = 1; i < points.size(); ++i) lines.push_back({points[i - 1], points[i]});
+  return lines;
+}
+
+double distance_to_lines(const std::vector<std::pair<Point, Point>>& lines, double x, double y) {
+  double best = INFINITY;
+  for (const auto& [a, b] : lines) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double squared = dx * dx + dy * dy;
+    const double t = squared == 0 ? 0 : std::clamp(((x - a.x) * dx + (y - a.y) * dy) / squared, 0.0, 1.0);
+    best = std::min(best, std::hypot(a.x + t * dx - x, a.y + t * dy - y));
+  }
+  return best;
+}
+
+struct Mismatch {
+  int levels = 0;
+  std::uint32_t x = 0, y = 0;
+  int rendered = 0, reference = 0;
+};
+
+// Renders the stroke alone over a transparent picture and compares every pixel's alpha with a
+// reference of 16 x 16 samples per pixel, each inside when it lies within size / 2 of the lines.
+Mismatch worst_against_reference(const Annotation& a, std::uint32_t width, std::uint32_t height) {
+  Document document;
+  document.image = std::make_shared<const Bitmap>(
+      Bitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 0)});
+  document.crop = {0, 0, width, height};
+  document.annotations = {a};
+  const Bitmap out = render_cropped(document);
+  const std::vector<std::pair<Point, Point>> lines = centre_lines(a);
+  const double half = a.size * 0.5;
+  const int paint_alpha = a.kind == Tool::Highlighter ? 95 : 255;
+  Mismatch worst;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const double centre = distance_to_lines(lines, x + 0.5, y + 0.5);
+      int inside = centre < half - 0.75 ? 256 : 0;
+      if (std::fabs(centre - half) <= 0.75) {
+        for (int j = 0; j < 16; ++j) {
+          for (int i = 0; i < 16; ++i) inside += distance_to_lines(lines, x + (i + 0.5) / 16, y + (j + 0.5) / 16) <= half;
+        }
+      }
+      const int m = static_cast<int>(std::floor(inside / 256.0 * 255 + 0.5));
+      const int reference = (paint_alpha * m + 127) / 255;
+      const int rendered = out.pixels[(std::size_t{y} * width + x) * 4 + 3];
+      if (std::abs(rendered - reference) > worst.levels) {
+        worst = {std::abs(rendered - reference), x, y, rendered, reference};
+      }
+    }
+  }
+  return worst;
+}
+
+// Where pieces of one stroke overlap (an arrow's shaft and wings under their three round caps, a
+// stroke turning back or crossing itself) the edge is that of their union, not darker.
+TEST(StrokeEdges, MatchASupersampledReferenceWherePiecesOverlap) {
+  const auto arrow = [](float x0, float y0, float x1, float y1, float size) {
+    Annotation a = new_annotation(Tool::Arrow, x0, y0, size, Rgb{20, 40, 160});
+    a.x1 = x1;
+    a.y1 = y1;
+    return a;
+  };
+  const std::vector<Point> crossing = {{20.2f, 20.7f}, {80.4f, 60.1f}, {80.9f, 20.3f}, {20.6f, 60.5f}, {25.3f, 15.1f}};
+  std::vector<Point> scribble = {{60, 50}};
+  std::uint64_t state = 5;
+  for (int i = 0; i < 60; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const float u = static_cast<float>(state >> 40) / static_cast<float>(1u << 24);
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const float v = static_cast<float>(state >> 40) / static_cast<float>(1u << 24);
+    scribble.push_back({20 + 80 * u, 15 + 70 * v});
+  }
+  // The reference itself puts an edge that runs along its rows or columns of samples up to half a
+  // sample (1/32 of a pixel, 8 levels) off; a row that many strokes cross is sampled on lines
+  // (see NonZeroCoverage), which may add 4 more.
+  const struct {
+    const char* name;
+    Annotation stroke;
+    int tolerance;
+  } cases[] = {
+      {"arrow tip", arrow(20.3f, 50.2f, 120.7f, 30.6f, 6), 6},
+      {"thin arrow", arrow(10.6f, 80.1f, 90.2f, 12.7f, 2), 6},
+      {"wide arrow", arrow(30.1f, 20.9f, 140.4f, 90.3f, 12), 6},
+      {"stroke turning back", stroke(Tool::Brush, {{20.5f, 40.3f}, {100.2f, 44.7f}, {30.6f, 47.1f}, {60.3f, 52.2f}}, 10,
+                                     Rgb{20, 40, 160}),
+       6},
+      {"stroke crossing itself", stroke(Tool::Brush, crossing, 7, Rgb{20, 40, 160}), 6},
+      {"highlighter crossing itself", stroke(Tool::Highlighter, crossing, 17, Rgb{250, 220, 0}), 6},
+      {"scribble", stroke(Tool::Brush, scribble, 2.5f, Rgb{20, 40, 160}), 12},
+  };
+  for (const auto& c : cases) {
+    const Mismatch worst = worst_against_reference(c.stroke, 170, 120);
+    EXPECT_LE(worst.levels, c.tolerance) << c.name << ": pixel " << worst.x << "," << worst.y << " has alpha "
+                                         << worst.rendered << ", the reference " << worst.reference;
+  }
+}
+
+TEST(StrokeEdges, RandomBrushStrokesMatchASupersampledReference) {
+  std::uint64_t state = 777;
+  const auto between = [&state](float low, float high) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return low + (high - low) * static_cast<float>(state >> 40) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < 40; ++i) {
+    // Short steps and wide strokes as often as long steps and thin ones: strokes that turn back,
+    // cross themselves and run over their own caps.
+    std::vector<Point> points = {{between(30, 90), between(30, 70)}};
+    const float step = between(1, 20);
+    for (int k = static_cast<int>(between(2, 30)); k > 0; --k) {
+      points.push_back({std::clamp(points.back().x + between(-step, step), 10.0f, 110.0f),
+                        std::clamp(points.back().y + between(-step, step), 10.0f, 90.0f)});
+    }
+    const Tool kind = i % 4 == 3 ? Tool::Highlighter : Tool::Brush;
+    const Mismatch worst = worst_against_reference(stroke(kind, points, between(1, 24), Rgb{20, 40, 160}), 120, 100);
+    // Up to the reference's own half a sample.
+    EXPECT_LE(worst.levels, 8) << "stroke " << i << ": pixel " << worst.x << "," << worst.y << " has alpha "
+                               << worst.rendered << ", the reference " << worst.reference;
+  }
 }
 
 TEST(StepNumber, NumberColourByLuminance) {
