@@ -43,8 +43,8 @@ VARIANT variant(AccessProperty property, const AccessValue& value) {
 }  // namespace
 
 AutomationBridge::AutomationBridge(HWND window, WindowCore& core, std::function<float()> scale,
-                                   std::function<void()> changed)
-    : site_(std::make_shared<AutomationSite>(window, core, std::move(scale), std::move(changed))) {}
+                                   std::function<void()> changed, const UiaApi& api)
+    : api_(api), site_(std::make_shared<AutomationSite>(window, core, std::move(scale), std::move(changed))) {}
 
 AutomationBridge::~AutomationBridge() { closed(); }
 
@@ -55,17 +55,21 @@ IUnknown* AutomationBridge::root_provider() {
 }
 
 std::optional<LRESULT> AutomationBridge::get_object(WPARAM wparam, LPARAM lparam) {
-  const UiaApi& api = uia_api();
-  if (static_cast<LONG>(lparam) != UiaRootObjectId || api.return_raw_element_provider == nullptr) return std::nullopt;
+  // Unfiltered, as the function asks: the system also serves older clients from the provider.
+  if (api_.return_raw_element_provider == nullptr) return std::nullopt;
   auto* root = static_cast<IRawElementProviderSimple*>(root_provider());
   if (root == nullptr) return std::nullopt;
-  const LRESULT result = api.return_raw_element_provider(site_->window(), wparam, lparam, root);
+  const LRESULT result = api_.return_raw_element_provider(site_->window(), wparam, lparam, root);
   root->Release();
   return result;
 }
 
+LRESULT AutomationBridge::perform(WPARAM number) { return site_->perform(number); }
+
+void AutomationBridge::set_time_limit(std::chrono::milliseconds limit) { site_->set_time_limit(limit); }
+
 void AutomationBridge::frame_rendered() {
-  const UiaApi& api = uia_api();
+  const UiaApi& api = api_;
   if (!api.listening()) {
     last_.reset();
     return;
@@ -106,6 +110,10 @@ void AutomationBridge::closed() {
   closed_ = true;
   last_.reset();
   site_->close();
+  // The system lets go of what it holds for the window.
+  if (site_->window() != nullptr && api_.return_raw_element_provider != nullptr) {
+    api_.return_raw_element_provider(site_->window(), 0, 0, nullptr);
+  }
 }
 
 }  // namespace nesk::ui::win32

@@ -2,16 +2,11 @@
 
 #include <vector>
 
+#include "ui/win32/automation_request.h"
 #include "ui/win32/fragment_provider.h"
 #include "ui/win32/uia_api.h"
 
 namespace nesk::ui::win32 {
-namespace {
-
-// How long a client's request waits for a busy window before it fails.
-constexpr UINT kRunTimeoutMs = 5000;
-
-}  // namespace
 
 AutomationSite::AutomationSite(HWND window, WindowCore& core, std::function<float()> scale, std::function<void()> changed)
     : window_(window), core_(&core), scale_(std::move(scale)), changed_(std::move(changed)), thread_(GetCurrentThreadId()) {}
@@ -21,27 +16,45 @@ UINT AutomationSite::run_message() {
   return message;
 }
 
-LRESULT AutomationSite::perform(LPARAM work) {
-  (*reinterpret_cast<const std::function<void()>*>(work))();
+LRESULT AutomationSite::perform(WPARAM number) {
+  std::shared_ptr<AutomationRequest> request;
+  {
+    std::lock_guard lock(requests_mutex_);
+    const auto it = requests_.find(static_cast<std::uint64_t>(number));
+    if (it == requests_.end()) return 0;
+    request = it->second;
+  }
+  // Closed windows run nothing: their caller hears that the element is gone.
+  if (core_ == nullptr || !request->run()) return 0;
   return 1;
 }
 
-bool AutomationSite::run(const std::function<void()>& work) {
+RunOutcome AutomationSite::run(std::function<void()> work) {
   if (GetCurrentThreadId() == thread_) {
-    if (core_ == nullptr) return false;
+    if (core_ == nullptr) return RunOutcome::Gone;
     work();
-    return true;
+    return RunOutcome::Done;
+  }
+  const auto request = std::make_shared<AutomationRequest>(std::move(work));
+  std::uint64_t number = 0;
+  {
+    std::lock_guard lock(requests_mutex_);
+    number = next_request_++;
+    requests_.emplace(number, request);
   }
   DWORD_PTR answered = 0;
-  // The window checks for itself that it is still open when the message arrives.
-  const std::function<void()> guarded = [&] {
-    if (core_ != nullptr) work();
-  };
-  if (SendMessageTimeoutW(window_, run_message(), 0, reinterpret_cast<LPARAM>(&guarded), SMTO_NORMAL, kRunTimeoutMs,
-                          &answered) == 0) {
-    return false;
+  const UINT limit = static_cast<UINT>(time_limit_.load().count());
+  const bool sent = SendMessageTimeoutW(window_, run_message(), static_cast<WPARAM>(number), 0, SMTO_NORMAL, limit,
+                                        &answered) != 0;
+  {
+    std::lock_guard lock(requests_mutex_);
+    requests_.erase(number);
   }
-  return answered == 1 && core_ != nullptr;
+  if (sent && answered == 1 && request->done()) return core_ == nullptr ? RunOutcome::Gone : RunOutcome::Done;
+  // Cancelled before it started, it never will; started, it finishes on its own into what it owns.
+  request->cancel();
+  if (core_ == nullptr || !IsWindow(window_)) return RunOutcome::Gone;
+  return sent ? RunOutcome::Gone : RunOutcome::TimedOut;
 }
 
 const AccessTree* AutomationSite::tree() {

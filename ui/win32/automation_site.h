@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,24 +17,34 @@
 
 namespace nesk::ui::win32 {
 
+class AutomationRequest;
 class FragmentProvider;
+
+// How a call carried to the window's thread ended.
+enum class RunOutcome { Done, Gone, TimedOut };
 
 // What a window's providers share with it. A client may hold a provider after the window is
 // gone, so the site outlives the window: once closed, every call fails cleanly.
 //
 // Providers are called on any thread a client's requests arrive on; run() carries the work
-// over to the window's thread, where the frame and its handlers live, by a sent message.
+// over to the window's thread, where the frame and its handlers live. The sent message names
+// the request by its number in the site's table, so a message from anyone else runs nothing.
 class AutomationSite : public std::enable_shared_from_this<AutomationSite> {
  public:
   // `scheduled` runs after a request that may have changed what the window shows.
   AutomationSite(HWND window, WindowCore& core, std::function<float()> scale, std::function<void()> changed);
 
   HWND window() const { return window_; }
-  // Runs `work` on the window's thread; false when the window is gone or did not answer.
-  bool run(const std::function<void()>& work);
-  // The message run() sends; the window hands it to perform().
+  // Runs `work` on the window's thread, or not at all when the window is gone or stays busy
+  // past the time limit. The work must own what it touches: after a time-out it may still run
+  // (when it had started already) while the caller has returned.
+  RunOutcome run(std::function<void()> work);
+  // The message run() sends; the window hands its WPARAM to perform(). Numbers that are not in
+  // the table are ignored.
   static UINT run_message();
-  static LRESULT perform(LPARAM work);
+  LRESULT perform(WPARAM number);
+  // How long a client's call waits for a busy window.
+  void set_time_limit(std::chrono::milliseconds limit) { time_limit_ = limit; }
 
   // On the window's thread only: the fragments of the last frame, built once per frame when
   // first asked; null once the window is closed or before its first frame.
@@ -59,6 +70,10 @@ class AutomationSite : public std::enable_shared_from_this<AutomationSite> {
   std::optional<AccessTree> tree_;
   std::mutex providers_mutex_;
   std::unordered_map<AccessKey, FragmentProvider*> providers_;
+  std::atomic<std::chrono::milliseconds> time_limit_{std::chrono::milliseconds(5000)};
+  std::mutex requests_mutex_;
+  std::uint64_t next_request_ = 1;
+  std::unordered_map<std::uint64_t, std::shared_ptr<AutomationRequest>> requests_;
 };
 
 }  // namespace nesk::ui::win32

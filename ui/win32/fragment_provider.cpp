@@ -62,6 +62,25 @@ std::optional<Pattern> pattern_of(PATTERNID id) {
 
 ToggleState toggle_state(const Accessibility& a) { return a.toggled.value_or(false) ? ToggleState_On : ToggleState_Off; }
 
+// A property's value on its way from the window's thread to the caller: cleared unless handed over.
+struct OwnedVariant {
+  VARIANT v;
+  OwnedVariant() { VariantInit(&v); }
+  OwnedVariant(OwnedVariant&& other) noexcept : v(other.v) { VariantInit(&other.v); }
+  OwnedVariant& operator=(OwnedVariant&& other) noexcept {
+    if (this != &other) {
+      VariantClear(&v);
+      v = other.v;
+      VariantInit(&other.v);
+    }
+    return *this;
+  }
+  ~OwnedVariant() { VariantClear(&v); }
+};
+
+// Nothing but the call's answer.
+struct NoValue {};
+
 }  // namespace
 
 FragmentProvider::FragmentProvider(std::shared_ptr<AutomationSite> site, AccessKey key, bool root)
@@ -111,7 +130,12 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::QueryInterface(REFIID iid, void** ou
       pattern = Pattern::Value, as = static_cast<IValueProvider*>(this);
     }
     bool has = false;
-    if (pattern) (void)with_fragment([&](const AccessTree& t, int f) { has = t.has(f, *pattern); return S_OK; });
+    if (pattern) {
+      (void)with_fragment(has, [wanted = *pattern](const AccessTree& t, int f, bool& has_it) {
+        has_it = t.has(f, wanted);
+        return S_OK;
+      });
+    }
     if (!has) return E_NOINTERFACE;
     *out = as;
   }
@@ -119,21 +143,50 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::QueryInterface(REFIID iid, void** ou
   return S_OK;
 }
 
-template <class F>
-HRESULT FragmentProvider::with_fragment(F&& read) {
-  HRESULT result = static_cast<HRESULT>(UIA_E_ELEMENTNOTAVAILABLE);
-  const bool ran = site_->run([&] {
-    const AccessTree* tree = site_->tree();
-    const int f = tree == nullptr ? -1 : tree->find(key_);
-    if (f >= 0) result = read(*tree, f);
-  });
-  return ran ? result : static_cast<HRESULT>(UIA_E_ELEMENTNOTAVAILABLE);
+template <class T, class F>
+HRESULT FragmentProvider::with_fragment(T& value, F read) {
+  // What the window's thread leaves here outlives this call if need be, and so does the provider.
+  struct Answer {
+    HRESULT result = static_cast<HRESULT>(UIA_E_ELEMENTNOTAVAILABLE);
+    T value{};
+  };
+  const auto answer = std::make_shared<Answer>();
+  const RunOutcome outcome =
+      site_->run([answer, self = core::ComPtr<FragmentProvider>::share(this), read = std::move(read)] {
+        const AccessTree* tree = self->site_->tree();
+        const int f = tree == nullptr ? -1 : tree->find(self->key_);
+        if (f >= 0) answer->result = read(*tree, f, answer->value);
+      });
+  switch (outcome) {
+    case RunOutcome::Done:
+      value = std::move(answer->value);
+      return answer->result;
+    case RunOutcome::TimedOut: return static_cast<HRESULT>(UIA_E_TIMEOUT);
+    case RunOutcome::Gone: break;
+  }
+  return static_cast<HRESULT>(UIA_E_ELEMENTNOTAVAILABLE);
 }
 
-template <class I>
-void FragmentProvider::hand_out(const AccessTree& tree, int f, I** out) {
-  if (f < 0) return;
-  *out = static_cast<I*>(site_->provider(tree.fragment(f).key, f == 0).detach());
+template <class F>
+HRESULT FragmentProvider::with_fragment(F read) {
+  NoValue none;
+  return with_fragment(none, [read = std::move(read)](const AccessTree& t, int f, NoValue&) { return read(t, f); });
+}
+
+core::ComPtr<FragmentProvider> FragmentProvider::provider_of(const AccessTree& tree, int f) const {
+  if (f < 0) return nullptr;
+  return site_->provider(tree.fragment(f).key, f == 0);
+}
+
+template <class I, class F>
+HRESULT FragmentProvider::navigate(I** out, F to) {
+  core::ComPtr<FragmentProvider> found;
+  const HRESULT result = with_fragment(found, [this, to = std::move(to)](const AccessTree& t, int f, core::ComPtr<FragmentProvider>& p) {
+    p = provider_of(t, to(t, f));
+    return S_OK;
+  });
+  if (SUCCEEDED(result)) *out = static_cast<I*>(found.detach());
+  return result;
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_ProviderOptions(ProviderOptions* options) {
@@ -147,19 +200,24 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::GetPatternProvider(PATTERNID pattern
   *out = nullptr;
   const std::optional<Pattern> wanted = pattern_of(pattern);
   if (!wanted) return S_OK;
-  return with_fragment([&](const AccessTree& t, int f) {
-    if (t.has(f, *wanted)) {
-      AddRef();
-      *out = static_cast<IRawElementProviderSimple*>(this);
-    }
+  bool has = false;
+  const HRESULT result = with_fragment(has, [kind = *wanted](const AccessTree& t, int f, bool& has_it) {
+    has_it = t.has(f, kind);
     return S_OK;
   });
+  if (SUCCEEDED(result) && has) {
+    AddRef();
+    *out = static_cast<IRawElementProviderSimple*>(this);
+  }
+  return result;
 }
 
-HRESULT STDMETHODCALLTYPE FragmentProvider::GetPropertyValue(PROPERTYID property, VARIANT* out) {
-  if (out == nullptr) return E_POINTER;
-  VariantInit(out);
-  return with_fragment([&](const AccessTree& t, int f) {
+HRESULT STDMETHODCALLTYPE FragmentProvider::GetPropertyValue(PROPERTYID property, VARIANT* answer) {
+  if (answer == nullptr) return E_POINTER;
+  VariantInit(answer);
+  OwnedVariant value;
+  const HRESULT result = with_fragment(value, [property](const AccessTree& t, int f, OwnedVariant& owned) {
+    VARIANT* out = &owned.v;
     const Accessibility& a = t.accessibility(f);
     const bool root = f == 0;
     switch (property) {
@@ -198,6 +256,9 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::GetPropertyValue(PROPERTYID property
     }
     return S_OK;
   });
+  *answer = value.v;
+  VariantInit(&value.v);
+  return result;
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_HostRawElementProvider(IRawElementProviderSimple** out) {
@@ -211,17 +272,15 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::get_HostRawElementProvider(IRawEleme
 HRESULT STDMETHODCALLTYPE FragmentProvider::Navigate(NavigateDirection direction, IRawElementProviderFragment** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  return with_fragment([&](const AccessTree& t, int f) {
-    int to = -1;
+  return navigate(out, [direction](const AccessTree& t, int f) {
     switch (direction) {
-      case NavigateDirection_Parent: to = t.parent(f); break;
-      case NavigateDirection_NextSibling: to = t.next_sibling(f); break;
-      case NavigateDirection_PreviousSibling: to = t.previous_sibling(f); break;
-      case NavigateDirection_FirstChild: to = t.first_child(f); break;
-      case NavigateDirection_LastChild: to = t.last_child(f); break;
+      case NavigateDirection_Parent: return t.parent(f);
+      case NavigateDirection_NextSibling: return t.next_sibling(f);
+      case NavigateDirection_PreviousSibling: return t.previous_sibling(f);
+      case NavigateDirection_FirstChild: return t.first_child(f);
+      case NavigateDirection_LastChild: return t.last_child(f);
     }
-    hand_out(t, to, out);
-    return S_OK;
+    return -1;
   });
 }
 
@@ -241,13 +300,13 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::get_BoundingRectangle(UiaRect* out) 
   if (out == nullptr) return E_POINTER;
   *out = UiaRect{};
   if (root_) return S_OK;  // the window's own rectangle
-  return with_fragment([&](const AccessTree& t, int f) {
+  return with_fragment(*out, [this](const AccessTree& t, int f, UiaRect& box) {
     const float scale = site_->scale();
     const Rect& b = t.bounds(f);
     POINT origin{0, 0};
     ClientToScreen(site_->window(), &origin);
-    *out = UiaRect{origin.x + std::round(b.x * scale), origin.y + std::round(b.y * scale), std::round(b.width * scale),
-                   std::round(b.height * scale)};
+    box = UiaRect{origin.x + std::round(b.x * scale), origin.y + std::round(b.y * scale), std::round(b.width * scale),
+                  std::round(b.height * scale)};
     return S_OK;
   });
 }
@@ -259,7 +318,7 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::GetEmbeddedFragmentRoots(SAFEARRAY**
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::SetFocus() {
-  return with_fragment([&](const AccessTree& t, int f) {
+  return with_fragment([this](const AccessTree& t, int f) {
     if (!t.focusable(f)) return static_cast<HRESULT>(UIA_E_NOTSUPPORTED);
     site_->core()->focus_node(t.fragment(f).node);
     site_->changed();
@@ -270,41 +329,36 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::SetFocus() {
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_FragmentRoot(IRawElementProviderFragmentRoot** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  return with_fragment([&](const AccessTree& t, int) {
-    hand_out(t, 0, out);
-    return S_OK;
-  });
+  return navigate(out, [](const AccessTree&, int) { return 0; });
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::ElementProviderFromPoint(double x, double y, IRawElementProviderFragment** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  return with_fragment([&](const AccessTree& t, int) {
+  return navigate(out, [this, x, y](const AccessTree& t, int) {
     POINT origin{0, 0};
     ClientToScreen(site_->window(), &origin);
     const float scale = site_->scale();
-    hand_out(t, t.at({static_cast<float>((x - origin.x) / scale), static_cast<float>((y - origin.y) / scale)}), out);
-    return S_OK;
+    return t.at({static_cast<float>((x - origin.x) / scale), static_cast<float>((y - origin.y) / scale)});
   });
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::GetFocus(IRawElementProviderFragment** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  return with_fragment([&](const AccessTree& t, int) {
-    if (t.focus() > 0) hand_out(t, t.focus(), out);
-    return S_OK;
-  });
+  return navigate(out, [](const AccessTree& t, int) { return t.focus() > 0 ? t.focus() : -1; });
+}
+
+HRESULT FragmentProvider::act(const AccessTree& t, int f, Pattern pattern) {
+  if (!t.has(f, pattern)) return static_cast<HRESULT>(UIA_E_NOTSUPPORTED);
+  if (!t.enabled(f)) return static_cast<HRESULT>(UIA_E_ELEMENTNOTENABLED);
+  site_->core()->activate(t.fragment(f).node);
+  site_->changed();
+  return S_OK;
 }
 
 HRESULT FragmentProvider::click(Pattern pattern) {
-  return with_fragment([&](const AccessTree& t, int f) {
-    if (!t.has(f, pattern)) return static_cast<HRESULT>(UIA_E_NOTSUPPORTED);
-    if (!t.enabled(f)) return static_cast<HRESULT>(UIA_E_ELEMENTNOTENABLED);
-    site_->core()->activate(t.fragment(f).node);
-    site_->changed();
-    return S_OK;
-  });
+  return with_fragment([this, pattern](const AccessTree& t, int f) { return act(t, f, pattern); });
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::Invoke() { return click(Pattern::Invoke); }
@@ -313,14 +367,14 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::Toggle() { return click(Pattern::Tog
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_ToggleState(ToggleState* out) {
   if (out == nullptr) return E_POINTER;
-  return with_fragment([&](const AccessTree& t, int f) {
-    *out = toggle_state(t.accessibility(f));
+  return with_fragment(*out, [](const AccessTree& t, int f, ToggleState& state) {
+    state = toggle_state(t.accessibility(f));
     return S_OK;
   });
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::SetValue(double value) {
-  return with_fragment([&](const AccessTree& t, int f) {
+  return with_fragment([this, value](const AccessTree& t, int f) {
     const Accessibility& a = t.accessibility(f);
     if (!a.range || !a.set_value) return static_cast<HRESULT>(UIA_E_NOTSUPPORTED);
     // Out of range is refused, as the pattern asks; inside it the slider rounds as it likes.
@@ -345,35 +399,35 @@ HRESULT range_field(const AccessTree& t, int f, double* out, F field) {
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_Value(double* out) {
   if (out == nullptr) return E_POINTER;
-  return with_fragment([&](const AccessTree& t, int f) { return range_field(t, f, out, [](const SliderRange& r) { return r.value; }); });
+  return with_fragment(*out, [](const AccessTree& t, int f, double& v) { return range_field(t, f, &v, [](const SliderRange& r) { return r.value; }); });
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_Maximum(double* out) {
   if (out == nullptr) return E_POINTER;
-  return with_fragment([&](const AccessTree& t, int f) { return range_field(t, f, out, [](const SliderRange& r) { return r.max; }); });
+  return with_fragment(*out, [](const AccessTree& t, int f, double& v) { return range_field(t, f, &v, [](const SliderRange& r) { return r.max; }); });
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_Minimum(double* out) {
   if (out == nullptr) return E_POINTER;
-  return with_fragment([&](const AccessTree& t, int f) { return range_field(t, f, out, [](const SliderRange& r) { return r.min; }); });
+  return with_fragment(*out, [](const AccessTree& t, int f, double& v) { return range_field(t, f, &v, [](const SliderRange& r) { return r.min; }); });
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_LargeChange(double* out) {
   if (out == nullptr) return E_POINTER;
   // Page keys are not a slider gesture here: the large change is the small one.
-  return with_fragment([&](const AccessTree& t, int f) { return range_field(t, f, out, [](const SliderRange& r) { return r.step; }); });
+  return with_fragment(*out, [](const AccessTree& t, int f, double& v) { return range_field(t, f, &v, [](const SliderRange& r) { return r.step; }); });
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_SmallChange(double* out) {
   if (out == nullptr) return E_POINTER;
-  return with_fragment([&](const AccessTree& t, int f) { return range_field(t, f, out, [](const SliderRange& r) { return r.step; }); });
+  return with_fragment(*out, [](const AccessTree& t, int f, double& v) { return range_field(t, f, &v, [](const SliderRange& r) { return r.step; }); });
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_IsReadOnly(BOOL* out) {
   if (out == nullptr) return E_POINTER;
-  return with_fragment([&](const AccessTree& t, int f) {
+  return with_fragment(*out, [](const AccessTree& t, int f, BOOL& read_only) {
     const Accessibility& a = t.accessibility(f);
-    *out = a.range && a.set_value ? FALSE : TRUE;
+    read_only = a.range && a.set_value ? FALSE : TRUE;
     return S_OK;
   });
 }
@@ -382,15 +436,25 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::Select() { return click(Pattern::Sel
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::AddToSelection() {
   // One chosen item at a time: adding is choosing, when nothing else is chosen.
-  return Select();
+  return with_fragment([this](const AccessTree& t, int f) {
+    if (!t.has(f, Pattern::SelectionItem)) return static_cast<HRESULT>(UIA_E_NOTSUPPORTED);
+    if (t.accessibility(f).selected.value_or(false)) return S_OK;
+    const int group = t.parent(f);
+    for (int other = group < 0 ? -1 : t.first_child(group); other >= 0; other = t.next_sibling(other)) {
+      if (other != f && t.has(other, Pattern::SelectionItem) && t.accessibility(other).selected.value_or(false)) {
+        return static_cast<HRESULT>(UIA_E_INVALIDOPERATION);
+      }
+    }
+    return act(t, f, Pattern::SelectionItem);
+  });
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::RemoveFromSelection() { return static_cast<HRESULT>(UIA_E_INVALIDOPERATION); }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_IsSelected(BOOL* out) {
   if (out == nullptr) return E_POINTER;
-  return with_fragment([&](const AccessTree& t, int f) {
-    *out = t.accessibility(f).selected.value_or(false) ? TRUE : FALSE;
+  return with_fragment(*out, [](const AccessTree& t, int f, BOOL& selected) {
+    selected = t.accessibility(f).selected.value_or(false) ? TRUE : FALSE;
     return S_OK;
   });
 }
@@ -398,10 +462,7 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::get_IsSelected(BOOL* out) {
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_SelectionContainer(IRawElementProviderSimple** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  return with_fragment([&](const AccessTree& t, int f) {
-    hand_out(t, t.parent(f), out);
-    return S_OK;
-  });
+  return navigate(out, [](const AccessTree& t, int f) { return t.parent(f); });
 }
 
 HRESULT STDMETHODCALLTYPE FragmentProvider::SetValue(LPCWSTR) { return static_cast<HRESULT>(UIA_E_ELEMENTNOTENABLED); }
@@ -409,10 +470,13 @@ HRESULT STDMETHODCALLTYPE FragmentProvider::SetValue(LPCWSTR) { return static_ca
 HRESULT STDMETHODCALLTYPE FragmentProvider::get_Value(BSTR* out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  return with_fragment([&](const AccessTree& t, int f) {
-    *out = SysAllocString(core::to_wide(t.value(f).value_or(std::string())).c_str());
+  std::wstring value;
+  const HRESULT result = with_fragment(value, [](const AccessTree& t, int f, std::wstring& text) {
+    text = core::to_wide(t.value(f).value_or(std::string()));
     return S_OK;
   });
+  if (SUCCEEDED(result)) *out = SysAllocString(value.c_str());
+  return result;
 }
 
 }  // namespace nesk::ui::win32

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include "core/com_ptr.h"
 #include "ui/access/access_tree.h"
 #include "ui/win32/uia_declarations.h"
 
@@ -78,15 +79,24 @@ class FragmentProvider final : public IRawElementProviderSimple,
 
  private:
   ~FragmentProvider() = default;
-  // Runs `read` on the window's thread with this fragment of the last frame; the element is
-  // not available when the window or the fragment is gone.
+  // Runs `read(tree, f, value)` on the window's thread with this fragment of the last frame and
+  // answers what it answered, with what it left in `value`. The work owns its answer and a
+  // reference to this provider, and captures nothing of the caller's by reference: a caller
+  // whose window stayed busy past the time limit hears UIA_E_TIMEOUT and is gone when it runs.
+  // The element is not available when the window or the fragment is gone.
+  template <class T, class F>
+  HRESULT with_fragment(T& value, F read);
+  // The same for calls that answer nothing but their result: `read(tree, f)`.
   template <class F>
-  HRESULT with_fragment(F&& read);
-  // The fragment's click, for the patterns that act as one.
+  HRESULT with_fragment(F read);
+  // Hands out (a new reference in `out`) the provider of the fragment `to(tree, f)` names, or
+  // nothing for -1.
+  template <class I, class F>
+  HRESULT navigate(I** out, F to);
+  core::ComPtr<FragmentProvider> provider_of(const AccessTree& tree, int f) const;
+  // The fragment's click, for the patterns that act as one; `act` on the window's thread.
   HRESULT click(Pattern pattern);
-  // A provider of this window for fragment `f` (a new reference in `out`), or null for -1.
-  template <class I>
-  void hand_out(const AccessTree& tree, int f, I** out);
+  HRESULT act(const AccessTree& t, int f, Pattern pattern);
 
   std::atomic<ULONG> references_{1};
   std::shared_ptr<AutomationSite> site_;

@@ -384,7 +384,7 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (message == WM_KEYUP) return 0;
       break;
     default:
-      if (message == AutomationSite::run_message()) return AutomationSite::perform(lparam);
+      if (message == AutomationSite::run_message()) return automation_ ? automation_->perform(wparam) : 0;
       if (core_ && handle_pointer(message, wparam, lparam)) return 0;
       break;
   }

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/com_ptr.h"
 #include "support/message_pump.h"
 #include "support/uia_client.h"
 #include "ui/element/element.h"
 #include "ui/win32/application.h"
+#include "ui/win32/automation_bridge.h"
+#include "ui/win32/automation_site.h"
+#include "ui/win32/uia_api.h"
 #include "ui/win32/uia_declarations.h"
 
 // A real window through UI Automation: Wine's own client reads it through WM_GETOBJECT, and the
@@ -138,7 +146,15 @@ TEST(WindowAutomation, ClientsReadTheFrameAndPatternsActThroughTheHandlers) {
     ToggleState state = ToggleState_Off;
     EXPECT_EQ(toggle->get_ToggleState(&state), S_OK);
     EXPECT_EQ(state, ToggleState_On);
-    // The same element in the new frame keeps its runtime id.
+    // The same element in the new frame keeps its runtime id: found afresh from the root, by a
+    // provider made from that frame (none of this element is held any more).
+    toggle.reset();
+    toggle_fragment.reset();
+    toggle_fragment = step(root_fragment.get(), NavigateDirection_FirstChild);
+    ASSERT_TRUE(toggle_fragment);
+    EXPECT_EQ(automation_id(toggle_fragment.get()), L"cursor");
+    toggle = pattern<IToggleProvider>(toggle_fragment.get(), UIA_TogglePatternId);
+    ASSERT_TRUE(toggle);
     SAFEARRAY* id_after = nullptr;
     ASSERT_EQ(toggle_fragment->GetRuntimeId(&id_after), S_OK);
     LONG before[3] = {}, after[3] = {};
@@ -197,6 +213,220 @@ TEST(WindowAutomation, ClientsReadTheFrameAndPatternsActThroughTheHandlers) {
     a.quit(0);
   });
   EXPECT_EQ(code, 0);
+}
+
+// One switch in a window of its own, for the tests of calls that come from other threads.
+struct SwitchWindow {
+  Window* window = nullptr;
+  HWND handle = nullptr;
+  bool on = false;
+
+  void open(Application& a) {
+    WindowOptions options;
+    options.title = "nesk automation switch";
+    options.bounds = ScreenRect{1300, 400, 200, 100};
+    options.title_bar = false;
+    core::Result<WindowId> opened = a.open_window(options, [this](Window& w) -> WindowCore::RenderRoot {
+      window = &w;
+      handle = w.native_handle();
+      return [this](RenderContext&) {
+        return div().size_full().padding(10).child(
+            div().id("cursor").role(Role::Switch).label("Include the cursor").toggled(on).size(24).bg(rgb(0x808080))
+                .on_click([this](const ClickEvent&, EventContext&) {
+                  on = !on;
+                  window->request_frame();
+                }));
+      };
+    });
+    ASSERT_TRUE(opened) << opened.error().full_text();
+    UpdateWindow(handle);
+  }
+
+  core::ComPtr<IToggleProvider> toggle() {
+    core::ComPtr<IUnknown> unknown = core::ComPtr<IUnknown>::adopt(window->automation()->root_provider());
+    core::ComPtr<IRawElementProviderFragment> root;
+    if (unknown.as(root) != S_OK) return nullptr;
+    core::ComPtr<IRawElementProviderFragment> child = step(root.get(), NavigateDirection_FirstChild);
+    return child ? pattern<IToggleProvider>(child.get(), UIA_TogglePatternId) : nullptr;
+  }
+};
+
+// Runs `body` with a switch window open on a running application; closes it after.
+void with_switch_window(const std::function<void(SwitchWindow&)>& body) {
+  core::Result<std::unique_ptr<Application>> app = Application::create();
+  ASSERT_TRUE(app) << app.error().full_text();
+  SwitchWindow w;
+  const int code = app.value()->run([&](Application& a) {
+    w.open(a);
+    if (w.window != nullptr) body(w);
+    if (IsWindow(w.handle)) w.window->close();
+    EXPECT_TRUE(testing::pump_until([&] { return !IsWindow(w.handle); }, 5s));
+    a.quit(0);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// A client's call made on a thread of its own while this, the window's thread, keeps pumping.
+HRESULT call_from_another_thread(const std::function<HRESULT()>& call) {
+  std::atomic<HRESULT> answer{E_FAIL};
+  std::atomic<bool> done{false};
+  std::thread client([&] {
+    answer = call();
+    done = true;
+  });
+  EXPECT_TRUE(testing::pump_until([&] { return done.load(); }, 30s));
+  client.join();
+  return answer.load();
+}
+
+TEST(WindowAutomation, ACallThatOutlivesItsTimeLimitNeverRunsForItsGoneCaller) {
+  with_switch_window([](SwitchWindow& w) {
+    core::ComPtr<IToggleProvider> toggle = w.toggle();
+    ASSERT_TRUE(toggle);
+    w.window->automation()->set_time_limit(200ms);
+
+    // A client's thread asks while the window's thread is busy (blocked here, pumping nothing)
+    // and gives up at the limit, with the documented time-out.
+    std::atomic<HRESULT> answer{S_OK};
+    std::thread([&] { answer = toggle->Toggle(); }).join();
+    EXPECT_EQ(answer.load(), static_cast<HRESULT>(UIA_E_TIMEOUT));
+
+    // Free again: a later call from another thread is answered, and sent messages arrive in
+    // order, so the given-up request has had its turn by then. It ran nothing.
+    w.window->automation()->set_time_limit(30s);
+    ToggleState state = ToggleState_On;
+    EXPECT_EQ(call_from_another_thread([&] { return toggle->get_ToggleState(&state); }), S_OK);
+    EXPECT_EQ(state, ToggleState_Off);
+    EXPECT_FALSE(w.on);
+
+    // The window gone, a caller hears that the element is not available, not a time-out.
+    w.window->close();
+    EXPECT_TRUE(testing::pump_until([&] { return !IsWindow(w.handle); }, 5s));
+    std::thread([&] { answer = toggle->Toggle(); }).join();
+    EXPECT_EQ(answer.load(), static_cast<HRESULT>(UIA_E_ELEMENTNOTAVAILABLE));
+    EXPECT_FALSE(w.on);
+  });
+}
+
+TEST(WindowAutomation, TheRunMessageFromAnyoneElseRunsNothing) {
+  with_switch_window([](SwitchWindow& w) {
+    // Work that would flip the switch, at an address a sender might pass.
+    const std::function<void()> flip = [&] { w.on = !w.on; };
+    const auto address = reinterpret_cast<std::uintptr_t>(&flip);
+    const std::uintptr_t junk[] = {0, 1, 2, 7, 0xFFFFFFFFu, ~std::uintptr_t{0}, 0x140000800u, address};
+    for (const std::uintptr_t wparam : junk) {
+      for (const std::uintptr_t lparam : junk) {
+        EXPECT_EQ(SendMessageW(w.handle, AutomationSite::run_message(), wparam, static_cast<LPARAM>(lparam)), 0)
+            << wparam << " " << lparam;
+      }
+    }
+    EXPECT_FALSE(w.on);
+    // And the window still answers a real client.
+    core::ComPtr<IToggleProvider> toggle = w.toggle();
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(call_from_another_thread([&] { return toggle->Toggle(); }), S_OK);
+    EXPECT_TRUE(w.on);
+  });
+}
+
+TEST(WindowAutomation, AddingToASingleChoiceGroupChoosesOnlyWhenNothingElseIsChosen) {
+  struct Case {
+    int chosen;  // -1 for none
+    int added;
+    HRESULT answer;
+    int chosen_after;
+  };
+  const Case cases[] = {
+      {-1, 1, S_OK, 1},
+      {1, 1, S_OK, 1},
+      {0, 1, static_cast<HRESULT>(UIA_E_INVALIDOPERATION), 0},
+      {2, 0, static_cast<HRESULT>(UIA_E_INVALIDOPERATION), 2},
+  };
+  core::Result<std::unique_ptr<Application>> app = Application::create();
+  ASSERT_TRUE(app) << app.error().full_text();
+  int chosen = -1;
+  Window* window = nullptr;
+  const int code = app.value()->run([&](Application& a) {
+    WindowOptions options;
+    options.title = "nesk automation choices";
+    options.bounds = ScreenRect{1300, 400, 200, 100};
+    options.title_bar = false;
+    core::Result<WindowId> opened = a.open_window(options, [&](Window& w) -> WindowCore::RenderRoot {
+      window = &w;
+      return [&](RenderContext&) {
+        Element group = div().flex_row().gap(4).padding(10);
+        for (int i = 0; i < 3; ++i) {
+          group = std::move(group).child(div().id(ElementId("choice", static_cast<std::uint64_t>(i))).role(Role::Radio).label("Choice").selected(chosen == i)
+                                             .size(20).bg(rgb(0x808080))
+                                             .on_click([&, i](const ClickEvent&, EventContext&) {
+                                               chosen = i;
+                                               window->request_frame();
+                                             }));
+        }
+        return group;
+      };
+    });
+    ASSERT_TRUE(opened) << opened.error().full_text();
+    const HWND handle = window->native_handle();
+    for (const Case& c : cases) {
+      chosen = c.chosen;
+      window->request_frame();
+      UpdateWindow(handle);
+      core::ComPtr<IUnknown> unknown = core::ComPtr<IUnknown>::adopt(window->automation()->root_provider());
+      core::ComPtr<IRawElementProviderFragment> item;
+      ASSERT_EQ(unknown.as(item), S_OK);
+      item = step(item.get(), NavigateDirection_FirstChild);
+      for (int i = 0; i < c.added && item; ++i) item = step(item.get(), NavigateDirection_NextSibling);
+      core::ComPtr<ISelectionItemProvider> selection = pattern<ISelectionItemProvider>(item.get(), UIA_SelectionItemPatternId);
+      ASSERT_TRUE(selection) << c.chosen << " " << c.added;
+      EXPECT_EQ(selection->AddToSelection(), c.answer) << c.chosen << " " << c.added;
+      EXPECT_EQ(chosen, c.chosen_after) << c.chosen << " " << c.added;
+    }
+    window->close();
+    a.quit(0);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// What the bridge hands the system, recorded in place of uiautomationcore.
+struct ReturnedProvider {
+  HWND window;
+  WPARAM wparam;
+  LPARAM lparam;
+  bool provider;
+};
+std::vector<ReturnedProvider> returned;
+
+LRESULT WINAPI record_return(HWND window, WPARAM wparam, LPARAM lparam, IRawElementProviderSimple* provider) {
+  returned.push_back({window, wparam, lparam, provider != nullptr});
+  return 77;
+}
+
+TEST(WindowAutomation, EveryObjectRequestGoesToTheSystemAndTheCloseLetsGoOfTheWindow) {
+  with_switch_window([](SwitchWindow& w) {
+    UiaApi recorder;
+    recorder.return_raw_element_provider = &record_return;
+    returned.clear();
+    AutomationBridge bridge(w.handle, *w.window->core(), [] { return 1.0f; }, [] {}, recorder);
+    // Older clients ask for the client object; the system decides what to answer.
+    const LONG objects[] = {UiaRootObjectId, OBJID_CLIENT, OBJID_WINDOW, 12345};
+    for (const LONG object : objects) {
+      EXPECT_EQ(bridge.get_object(0, static_cast<LPARAM>(object)), std::optional<LRESULT>(77)) << object;
+    }
+    ASSERT_EQ(returned.size(), std::size(objects));
+    for (std::size_t i = 0; i < returned.size(); ++i) {
+      EXPECT_EQ(returned[i].window, w.handle);
+      EXPECT_EQ(static_cast<LONG>(returned[i].lparam), objects[i]);
+      EXPECT_TRUE(returned[i].provider);
+    }
+    returned.clear();
+    bridge.closed();
+    ASSERT_EQ(returned.size(), 1u);
+    EXPECT_EQ(returned[0].window, w.handle);
+    EXPECT_EQ(returned[0].wparam, 0u);
+    EXPECT_EQ(returned[0].lparam, 0);
+    EXPECT_FALSE(returned[0].provider);
+  });
 }
 
 }  // namespace
