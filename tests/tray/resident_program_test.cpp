@@ -17,6 +17,7 @@
 #include "local_host.h"
 #include "release_signer.h"
 #include "support/message_pump.h"
+#include "support/outside_junk.h"
 #include "support/temp_folder.h"
 #include "update/release_json.h"
 #include "update/update_check.h"
@@ -228,6 +229,24 @@ TEST(ResidentProgram, ForgedChildExitChangesNothing) {
   // The slot still holds the running studio: no second capture process.
   EXPECT_EQ(folder.studios().size(), 1u);
   quit(folder, resident);
+}
+
+// Another process sends the resident every message of its protocol that carries parameters,
+// with junk numbers and addresses in them: it takes none for a pointer or a window of its own,
+// starts no studio, keeps answering and quits as usual.
+TEST(ResidentProgram, JunkMessagesFromAnotherProcessLeaveItWorking) {
+  ResidentFolder folder;
+  HWND resident = folder.start_resident(L"--background");
+  ASSERT_TRUE(resident);
+  ASSERT_NE(registered_hotkey(resident), 0);
+  const std::vector<UINT> messages = {core::MSG_TRAY_CALLBACK,   core::MSG_CHILD_EXITED,      core::MSG_SET_HOTKEY,
+                                      core::MSG_CAPTURE_OPENED,  core::MSG_RECORDING_HOTKEY,  core::MSG_QUERY_HOTKEY,
+                                      core::MSG_PANEL_OPENED,    core::MSG_BEGIN_UPDATE_HOLD, core::MSG_END_UPDATE_HOLD};
+  EXPECT_EQ(testing::send_junk_from_outside(NESK_OUTSIDE_MESSAGES, resident, messages, 120s), std::optional<DWORD>(0));
+  EXPECT_GT(send(resident, core::MSG_QUERY_HOTKEY), 0);
+  EXPECT_TRUE(folder.studios().empty());
+  quit(folder, resident);
+  EXPECT_FALSE(IsWindow(resident));
 }
 
 TEST(ResidentProgram, AnnouncementOfAForeignWindowIsIgnored) {

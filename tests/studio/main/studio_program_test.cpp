@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/protocol.h"
 #include "fake_resident.h"
 #include "studio/main/place_panel.h"
 #include "support/painted_window.h"
 #include "studio_process.h"
+#include "support/outside_junk.h"
+#include "ui/win32/automation_site.h"
 
 // nesk-studio.exe itself, started as a user's resident would start it, on the test display.
 namespace nesk::studio {
@@ -87,6 +90,36 @@ TEST(StudioProgram, TheCaptureWindowShowsTheDesktopAsItWasWhenStarted) {
 
   PostMessageW(capture, WM_CLOSE, 0, 0);
   EXPECT_EQ(studio.wait(20s), DWORD{0});
+}
+
+// Another process on the desktop sends the windows junk: the automation message and every
+// message of the resident's protocol, with numbers and addresses as parameters. The studio takes
+// none of them for a pointer, keeps answering and still closes with code 0.
+TEST(StudioProgram, JunkMessagesFromAnotherProcessLeaveItWorking) {
+  const struct {
+    const wchar_t* arguments;
+    const wchar_t* title;
+  } windows[] = {{L"--panel", L"tavrin.nesk \u2022 panel"}, {L"--capture", L"tavrin.nesk \u2022 capture"}};
+  const std::vector<UINT> messages = {
+      ui::win32::AutomationSite::run_message(), core::MSG_TRAY_CALLBACK,     core::MSG_CHILD_EXITED,
+      core::MSG_CAPTURE,                        core::MSG_PANEL,             core::MSG_SETTINGS,
+      core::MSG_QUIT,                           core::MSG_SET_HOTKEY,        core::MSG_CAPTURE_OPENED,
+      core::MSG_RECORDING_HOTKEY,               core::MSG_QUERY_HOTKEY,      core::MSG_PANEL_OPENED,
+      core::MSG_BEGIN_UPDATE_HOLD,              core::MSG_END_UPDATE_HOLD};
+  for (const auto& w : windows) {
+    FakeResident resident;
+    PortableStudio studio(w.arguments);
+    ASSERT_TRUE(studio.started());
+    const HWND window = wait_for_window(w.title);
+    ASSERT_NE(window, nullptr) << w.title;
+    EXPECT_EQ(testing::send_junk_from_outside(NESK_OUTSIDE_MESSAGES, window, messages, 120s), std::optional<DWORD>(0))
+        << w.title;
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), 0) << w.title;
+    EXPECT_FALSE(studio.wait(0ms).has_value()) << w.title << " ended under the junk";
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(studio.wait(20s), DWORD{0}) << w.title;
+  }
 }
 
 }  // namespace
