@@ -4,7 +4,11 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "studio_process.h"
@@ -52,22 +56,58 @@ const testing::UiaRead* find(const std::vector<testing::UiaRead>& reads, const s
   return nullptr;
 }
 
+// One walk of the window's tree by Wine's client, on a thread of its own: on a loaded machine
+// that client can hang for good in a COM release of a provider proxy. The reads are taken as
+// soon as the walk has them, before its nodes are released; a walk that does not finish in time
+// is given up (its thread stays stuck until the process ends) and answers none.
+std::optional<std::vector<testing::UiaRead>> walk_once(HWND window, std::chrono::milliseconds limit) {
+  struct Walk {
+    std::mutex mutex;
+    std::optional<std::vector<testing::UiaRead>> reads;
+  };
+  const auto walk = std::make_shared<Walk>();
+  std::thread([walk, window] {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+      const testing::UiaClient client;
+      testing::UiaNode root = client.ok() ? client.from_window(window) : testing::UiaNode{};
+      std::vector<testing::UiaRead> reads = root ? client.walk(root) : std::vector<testing::UiaRead>{};
+      const std::lock_guard lock(walk->mutex);
+      walk->reads = std::move(reads);
+    }
+    CoUninitialize();
+  }).detach();
+  const auto finished = [&] {
+    const std::lock_guard lock(walk->mutex);
+    return walk->reads.has_value();
+  };
+  if (!pump_until(finished, limit)) return std::nullopt;
+  const std::lock_guard lock(walk->mutex);
+  return walk->reads;
+}
+
 // Walks the window's tree until `ready` holds of it (a page that fades in, a frame to come).
-std::vector<testing::UiaRead> read_until(const testing::UiaClient& client, HWND window,
+std::vector<testing::UiaRead> read_until(HWND window,
                                          const std::function<bool(const std::vector<testing::UiaRead>&)>& ready) {
   std::vector<testing::UiaRead> reads;
-  pump_until([&] {
-    testing::UiaNode root = client.from_window(window);
-    reads = root ? client.walk(root) : std::vector<testing::UiaRead>{};
+  int hung = 0;
+  const bool read = pump_until([&] {
+    std::optional<std::vector<testing::UiaRead>> walked = walk_once(window, 15s);
+    if (!walked) {
+      ++hung;
+      return false;
+    }
+    reads = std::move(*walked);
     return ready(reads);
-  }, 20s);
+  }, 60s);
+  if (!read && hung > 0) {
+    ADD_FAILURE() << "Wine's UI Automation client hung in " << hung << " walk(s) of 15 s; no read came in time";
+  }
   return reads;
 }
 
 TEST(AccessProgram, TheCaptureSectionReadsWithItsNamesAndStates) {
-  testing::UiaClient client;
-  ASSERT_TRUE(client.ok());
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ASSERT_TRUE(testing::UiaClient().ok());
   PortableStudio studio(L"--settings", "{\"language\": \"En\", \"theme\": \"Light\", \"motion\": 0, \"auto_updates\": false}");
   ASSERT_TRUE(studio.started());
   const HWND panel = wait_for_window(studio.pid());
@@ -76,7 +116,7 @@ TEST(AccessProgram, TheCaptureSectionReadsWithItsNamesAndStates) {
   press({VK_TAB}, 3);
   press({VK_SPACE});
   std::vector<testing::UiaRead> reads =
-      read_until(client, panel, [](const auto& r) { return find(r, L"capture-cursor") != nullptr; });
+      read_until(panel, [](const auto& r) { return find(r, L"capture-cursor") != nullptr; });
   const testing::UiaRead* cursor = find(reads, L"capture-cursor");
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->control_type, kCheckBox);
@@ -93,7 +133,7 @@ TEST(AccessProgram, TheCaptureSectionReadsWithItsNamesAndStates) {
   }
   // Tab to the switch (Back, Dismiss, the shortcut, the switch): it reads as focused from outside.
   press({VK_TAB}, 4);
-  reads = read_until(client, panel, [](const auto& r) {
+  reads = read_until(panel, [](const auto& r) {
     const testing::UiaRead* c = find(r, L"capture-cursor");
     return c != nullptr && c->focused == true;
   });
@@ -101,19 +141,16 @@ TEST(AccessProgram, TheCaptureSectionReadsWithItsNamesAndStates) {
   EXPECT_EQ(find(reads, L"capture-cursor")->focused, true);
   press({VK_ESCAPE}, 3);
   EXPECT_EQ(studio.wait(10s), std::optional<DWORD>(0));
-  CoUninitialize();
 }
 
 TEST(AccessProgram, TheCaptureToolbarsButtonsAreFoundByNameInOrder) {
-  testing::UiaClient client;
-  ASSERT_TRUE(client.ok());
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ASSERT_TRUE(testing::UiaClient().ok());
   PortableStudio studio(L"--capture", "{\"language\": \"En\", \"motion\": 0}");
   ASSERT_TRUE(studio.started());
   const HWND editor = wait_for_window(studio.pid());
   ASSERT_NE(editor, nullptr);
   const std::vector<testing::UiaRead> reads =
-      read_until(client, editor, [](const auto& r) { return find(r, L"close") != nullptr; });
+      read_until(editor, [](const auto& r) { return find(r, L"close") != nullptr; });
   std::vector<std::wstring> buttons;
   bool toolbar = false;
   for (const testing::UiaRead& r : reads) {
@@ -125,7 +162,6 @@ TEST(AccessProgram, TheCaptureToolbarsButtonsAreFoundByNameInOrder) {
   EXPECT_EQ(buttons, expected);
   press({VK_ESCAPE});
   EXPECT_TRUE(studio.wait(10s).has_value());
-  CoUninitialize();
 }
 
 }  // namespace
