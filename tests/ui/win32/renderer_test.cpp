@@ -110,9 +110,9 @@ class Clipping : public RendererTest, public ::testing::WithParamInterface<float
 TEST_P(Clipping, NestedClipsIntersect) {
   const float scale = GetParam();
   const DisplayList list{
-      PushClipCommand{{20, 20, 60, 60}},
+      PushClipCommand{{20, 20, 60, 60}, {}},
       FillRectCommand{{0, 0, 100, 100}, rgb(0xFF0000)},
-      PushClipCommand{{50, 50, 60, 60}},
+      PushClipCommand{{50, 50, 60, 60}, {}},
       FillRectCommand{{0, 0, 100, 100}, rgb(0x0000FF)},
       PopClipCommand{},
       PopClipCommand{},
@@ -127,7 +127,52 @@ TEST_P(Clipping, NestedClipsIntersect) {
   EXPECT_PIXEL(bitmap, 5, 95, scale, kBlack);  // the clips are gone
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, Clipping, ::testing::Values(1.0f, 1.25f));
+INSTANTIATE_TEST_SUITE_P(Scales, Clipping, ::testing::Values(1.0f, 1.25f, 2.0f));
+
+// Rounded clips nest (a blue box cut by its own corners and its red parent's), a sibling after
+// them is cut again (a green picture), and drawing goes on unclipped after the pops. Every device
+// pixel a pixel or more from a curve has the colour of the region it lies in.
+TEST_P(Clipping, RoundedClipsCutAlongTheirCorners) {
+  const float scale = GetParam();
+  const Rect outer{10, 10, 80, 40}, inner{60, 15, 40, 30}, sibling{10, 60, 40, 30};
+  auto green = std::make_shared<core::Bitmap>();
+  green->width = green->height = 8;
+  for (int i = 0; i < 8 * 8; ++i) green->pixels.insert(green->pixels.end(), {0, 255, 0, 255});
+  const DisplayList list{
+      PushClipCommand{outer, Corners::all(20)},
+      FillRectCommand{{0, 0, 110, 100}, rgb(0xFF0000)},
+      PushClipCommand{inner, Corners::all(10)},
+      FillRectCommand{{0, 0, 110, 100}, rgb(0x0000FF)},
+      PopClipCommand{},
+      PopClipCommand{},
+      PushClipCommand{sibling, Corners::all(8)},
+      ImageCommand{new_image_id(), green, {0, 50, 60, 50}, {}, {}},
+      PopClipCommand{},
+      FillRectCommand{{100, 90, 10, 10}, rgb(0x000000)},
+  };
+  const core::Bitmap bitmap = offscreen_.render(list, {110, 100}, scale);
+  save_png(bitmap, scale == 1 ? "ui_rounded_clips_1.png" : scale == 2 ? "ui_rounded_clips_2.png" : "ui_rounded_clips_125.png");
+  const Pixel kGreen{0, 255, 0, 255};
+  int wrong = 0, checked = 0;
+  for (int y = 0; y < static_cast<int>(bitmap.height); ++y) {
+    for (int x = 0; x < static_cast<int>(bitmap.width); ++x) {
+      const float o = outside_rounded(x, y, scale, outer, 20), i = outside_rounded(x, y, scale, inner, 10);
+      const float g = outside_rounded(x, y, scale, sibling, 8);
+      const float near_curve = std::min({std::fabs(o), std::fabs(i), std::fabs(g)});
+      if (near_curve < 1 || ((x + 0.5f) / scale >= 100 && (y + 0.5f) / scale >= 90)) continue;
+      const Pixel expected = g < 0 ? kGreen : o > 0 ? kWhite : i < 0 ? kBlue : kRed;
+      const Pixel actual = pixel_at(bitmap, x, y);
+      ++checked;
+      if (!close_to(actual, expected) && ++wrong <= 5) {
+        ADD_FAILURE() << "device " << x << "," << y << " scale " << scale << ": " << describe(actual) << ", expected "
+                      << describe(expected);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(checked, static_cast<int>(bitmap.width * bitmap.height) / 2);
+  EXPECT_PIXEL(bitmap, 105, 95, scale, kBlack);  // the clips are gone
+}
 
 TEST_F(RendererTest, PathsFillAndStroke) {
   PathCommand triangle;
