@@ -184,7 +184,7 @@ class Replay {
                           nearest ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR,
                           &from);
     } else {
-      rounded_image(bitmap, device, source, c.radii, nearest);
+      rounded_image(bitmap, c.bounds, device, source, c.radii, nearest);
     }
     set_transform(D2D1::Matrix3x2F::Scale(scale_, scale_));
   }
@@ -386,22 +386,27 @@ class Replay {
     return true;
   }
 
-  // Layers are not there to clip to a rounded shape, so the shape is filled with the image as
-  // its brush instead.
-  void rounded_image(ID2D1Bitmap* bitmap, const Rect& device, const Rect& source, const Corners& radii, bool nearest) {
+  // Layers do not mask everywhere, so the shape is filled with the image as its brush instead.
+  // The shape is placed as a quad of the same box would be, on the box's own bounds rather than
+  // the snapped pixels the image maps to: without anti-aliasing the two curves would cover
+  // different pixels at fractional scales, and a background drawn under the image with the same
+  // corners would show as a dark speck beside them.
+  void rounded_image(ID2D1Bitmap* bitmap, const Rect& bounds, const Rect& device, const Rect& source,
+                     const Corners& radii, bool nearest) {
     core::ComPtr<ID2D1BitmapBrush> brush;
     if (FAILED(target_->CreateBitmapBrush(bitmap, brush.put()))) return;
     brush->SetInterpolationMode(nearest ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR
                                         : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
     brush->SetOpacity(opacity());
-    // The shape sits at the origin; the brush maps the source's pixels onto it.
+    // The shape sits at the origin; the brush maps the source's pixels onto the device rectangle.
     brush->SetTransform(D2D1::Matrix3x2F::Translation(-source.x, -source.y) *
-                        D2D1::Matrix3x2F::Scale(device.width / source.width, device.height / source.height));
-    const Corners device_radii{radii.top_left * scale_, radii.top_right * scale_, radii.bottom_right * scale_,
-                               radii.bottom_left * scale_};
-    ID2D1PathGeometry* shape = shared_shape(device.size(), device_radii, nullptr);
+                        D2D1::Matrix3x2F::Scale(device.width / source.width, device.height / source.height) *
+                        D2D1::Matrix3x2F::Translation(device.x, device.y) *
+                        D2D1::Matrix3x2F::Scale(1 / scale_, 1 / scale_) *
+                        D2D1::Matrix3x2F::Translation(-bounds.x, -bounds.y));
+    ID2D1PathGeometry* shape = shared_shape(bounds.size(), radii, nullptr);
     if (shape == nullptr) return;
-    set_transform(D2D1::Matrix3x2F::Translation(device.x, device.y));
+    set_transform(D2D1::Matrix3x2F::Translation(bounds.x, bounds.y) * D2D1::Matrix3x2F::Scale(scale_, scale_));
     target_->FillGeometry(shape, brush.get());
   }
 

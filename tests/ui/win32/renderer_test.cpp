@@ -377,6 +377,36 @@ TEST_F(RendererTest, RoundedImageShowsTheBackgroundInItsCorners) {
   EXPECT_PIXEL(bitmap, 30, 49.5f, 1, kBlue);
 }
 
+// A picture with rounded corners over a dark background of the same box and corners, at
+// fractional positions, drawn 1:1 as a panel's card is: the background never shows beside the
+// picture's corners.
+TEST_F(RendererTest, ARoundedPictureCoversItsBackgroundAtEveryScale) {
+  for (const float scale : {1.0f, 1.25f, 1.5f, 2.0f}) {
+    for (const Rect box : {Rect{16.4f, 9.6f, 65.2f, 44.8f}, Rect{10.3f, 12.7f, 70.1f, 41.3f}}) {
+      auto light = std::make_shared<core::Bitmap>();
+      light->width = static_cast<std::uint32_t>(std::lround(box.width * scale));
+      light->height = static_cast<std::uint32_t>(std::lround(box.height * scale));
+      for (std::uint32_t i = 0; i < light->width * light->height; ++i) {
+        light->pixels.insert(light->pixels.end(), {230, 200, 240, 255});
+      }
+      const DisplayList list{QuadCommand{box, Corners::all(20), rgb(0x202B38), {}, {}},
+                             ImageCommand{new_image_id(), light, box, {}, Corners::all(20)}};
+      const core::Bitmap bitmap = offscreen_.render(list, {100, 70}, scale);
+      int dark = 0;
+      for (int y = 0; y < static_cast<int>(bitmap.height); ++y) {
+        for (int x = 0; x < static_cast<int>(bitmap.width); ++x) {
+          const Pixel p = pixel_at(bitmap, x, y);
+          if (p.r < 200 && ++dark <= 3) {
+            ADD_FAILURE() << "scale " << scale << " box at " << box.x << "," << box.y << ": device " << x << "," << y
+                          << " " << describe(p);
+          }
+        }
+      }
+      EXPECT_EQ(dark, 0) << "scale " << scale;
+    }
+  }
+}
+
 // Opaque squares of four device pixels, red and blue: sharp edges the blur must soften.
 std::shared_ptr<const core::Bitmap> checkerboard(std::uint32_t width, std::uint32_t height) {
   auto bitmap = std::make_shared<core::Bitmap>();
