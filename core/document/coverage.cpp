@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/document/curve_flattening.h"
+
 // Written here rather than taken from the font library: its rasteriser samples coverage its own
 // way, while pictures must follow this one's rules (exact signed areas, one running sum).
 
 namespace nesk::core {
 namespace {
-
-// Curves become lines that stray at most this far (in cells) from the true curve: the chords cut
-// off under 0.003 of a cell per cell of edge, below one step of 8-bit alpha.
-constexpr double kFlatness = 1.0 / 256.0;
-constexpr int kMaxChords = 1024;
-
-// Uniform chords that chords stay within kFlatness of a curve whose second derivative is at
-// most `bend` (the error of n chords is at most bend / (8 n^2)).
-int chords_for(double bend) {
-  const double n = std::ceil(std::sqrt(bend / (8.0 * kFlatness)));
-  if (!(n >= 1.0)) return 1;
-  return n > kMaxChords ? kMaxChords : static_cast<int>(n);
-}
 
 // Rounding noise (far below 2^-20) must not turn a fully covered cell into 254 under the
 // truncating alpha rule, so sums are snapped to multiples of 2^-20: adding 1.5 * 2^32 leaves a
@@ -29,9 +18,6 @@ double snap(double coverage) {
   constexpr double kShift = 6442450944.0;
   return (coverage + kShift) - kShift;
 }
-
-// Length of a second difference; doubles cannot overflow on squares of float coordinates.
-double length(double x, double y) { return std::sqrt(x * x + y * y); }
 
 }  // namespace
 
@@ -138,36 +124,19 @@ void CoverageRaster::row_span(std::size_t row, double xa, double xb, double heig
 }
 
 void CoverageRaster::quadratic(float x0, float y0, float cx, float cy, float x1, float y1) {
-  const double bend = 2.0 * length(double{x0} - 2.0 * cx + x1, double{y0} - 2.0 * cy + y1);
-  const int n = chords_for(bend);
   float px = x0, py = y0;
-  for (int k = 1; k < n; ++k) {
-    const double t = static_cast<double>(k) / n;
-    const double u = 1.0 - t;
-    const auto qx = static_cast<float>(u * u * x0 + 2.0 * u * t * cx + t * t * x1);
-    const auto qy = static_cast<float>(u * u * y0 + 2.0 * u * t * cy + t * t * y1);
+  flatten_quadratic(x0, y0, cx, cy, x1, y1, [&](float qx, float qy) {
     line(px, py, qx, qy);
     px = qx, py = qy;
-  }
-  // The last chord ends exactly on the end point, so the contour stays closed.
-  line(px, py, x1, y1);
+  });
 }
 
 void CoverageRaster::cubic(float x0, float y0, float c0x, float c0y, float c1x, float c1y, float x1, float y1) {
-  const double bend = 6.0 * std::max(length(double{x0} - 2.0 * c0x + c1x, double{y0} - 2.0 * c0y + c1y),
-                                     length(double{c0x} - 2.0 * c1x + x1, double{c0y} - 2.0 * c1y + y1));
-  const int n = chords_for(bend);
   float px = x0, py = y0;
-  for (int k = 1; k < n; ++k) {
-    const double t = static_cast<double>(k) / n;
-    const double u = 1.0 - t;
-    const double a = u * u * u, b = 3.0 * u * u * t, c = 3.0 * u * t * t, d = t * t * t;
-    const auto qx = static_cast<float>(a * x0 + b * c0x + c * c1x + d * x1);
-    const auto qy = static_cast<float>(a * y0 + b * c0y + c * c1y + d * y1);
+  flatten_cubic(x0, y0, c0x, c0y, c1x, c1y, x1, y1, [&](float qx, float qy) {
     line(px, py, qx, qy);
     px = qx, py = qy;
-  }
-  line(px, py, x1, y1);
+  });
 }
 
 std::span<const double> CoverageRaster::accumulate() {

@@ -71,10 +71,16 @@ void NonZeroCoverage::start(const Path& outline, std::int64_t top, std::uint32_t
       edges_.push_back({a.x, a.y, b.x, b.y, dxdy, p[i].y < b.y ? 1 : -1});
     }
   }
+  // Without rows every edge lies beside them.
+  if (rows == 0) edges_.clear();
   // Edges by the row they start in: a counting sort, as their tops are already whole rows apart.
   starts_.assign(std::size_t{rows} + 1, 0);
+  // A top a hair above a whole row may round onto it in the subtraction: one that starts just
+  // above the last row's end would then count as the row past the last, so it goes to the last.
+  // Anywhere else it only starts a row late, missing a sliver far below what the raster keeps.
   const auto start_row = [&](const Edge& edge) {
-    return edge.y_top <= first_row ? std::size_t{0} : static_cast<std::size_t>(edge.y_top - first_row);
+    if (edge.y_top <= first_row) return std::size_t{0};
+    return std::min(static_cast<std::size_t>(edge.y_top - first_row), std::size_t{rows} - 1);
   };
   for (const Edge& edge : edges_) ++starts_[start_row(edge) + 1];
   for (std::size_t r = 1; r < starts_.size(); ++r) starts_[r] += starts_[r - 1];

@@ -44,6 +44,12 @@ void Path::close() {
   open_ = false;
 }
 
+void Path::clear() {
+  points_.clear();
+  contours_.clear();
+  open_ = false;
+}
+
 void Path::add_circle(Point centre, float radius) { add_oval(centre.x, centre.y, radius, radius); }
 
 void Path::add_ellipse(float left, float top, float right, float bottom) {

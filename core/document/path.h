@@ -30,6 +30,9 @@ class Path {
   void add_circle(Point centre, float radius);
   void add_ellipse(float left, float top, float right, float bottom);
 
+  // No contours, with the memory kept for the next shape.
+  void clear();
+
   bool empty() const { return contours_.empty(); }
   const std::vector<Point>& points() const { return points_; }
   const std::vector<Contour>& contours() const { return contours_; }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/document/coverage.h"
+#include "core/document/curve_flattening.h"
 #include "core/document/embedded_font.h"
+#include "core/document/nonzero_coverage.h"
 #include "core/document/numeric.h"
+#include "core/document/path.h"
 #include "core/unicode.h"
 
 namespace nesk::core {
@@ -29,6 +31,12 @@ TextScale text_scale(const FontMetrics& m, float size) {
   return t;
 }
 
+// What each glyph reuses from the last one within a call.
+struct GlyphScratch {
+  Path outline;
+  NonZeroCoverage coverage;
+};
+
 struct Target {
   Bitmap& canvas;
   IntRect canvas_origin;
@@ -36,7 +44,7 @@ struct Target {
   std::uint8_t r, g, b;
 };
 
-void draw_glyph(const GlyphOutline& glyph, float s, float gx, float gy, const Target& target, CoverageRaster& raster) {
+void draw_glyph(const GlyphOutline& glyph, float s, float gx, float gy, const Target& target, GlyphScratch& scratch) {
   const float tx = std::trunc(gx);
   const float ty = std::trunc(gy);
   const float fx = gx - tx;
@@ -61,26 +69,45 @@ void draw_glyph(const GlyphOutline& glyph, float s, float gx, float gy, const Ta
                                       std::int64_t{origin.y} + target.canvas.height});
   if (x_from >= x_to || y_from >= y_to) return;
 
-  raster.reset(static_cast<std::uint32_t>(columns), static_cast<std::uint32_t>(rows));
   const float left_f = static_cast<float>(left);
   const float top_f = static_cast<float>(top);
   const auto map_x = [&](float u) { return u * s + gx - left_f; };
   const auto map_y = [&](float v) { return gy - v * s - top_f; };
+  // The contours of some glyphs overlap (a ligature's letters, a hook or a stroke added to a
+  // letter): like strokes, they are filled as their union, not as the sum of their areas, which
+  // would darken the edges where they overlap. A contour runs on while each segment starts where
+  // the last one ended.
+  Path& path = scratch.outline;
+  path.clear();
+  Point end{};
+  const auto chord_to = [&](float x, float y) {
+    end = {x, y};
+    path.line_to(end);
+  };
   for (const OutlineSegment& e : glyph.segments) {
+    const Point from{map_x(e.x0), map_y(e.y0)};
+    if (path.empty() || from != end) {
+      path.close();
+      path.move_to(from);
+      end = from;
+    }
     switch (e.kind) {
       case OutlineSegment::Kind::line:
-        raster.line(map_x(e.x0), map_y(e.y0), map_x(e.x1), map_y(e.y1));
+        chord_to(map_x(e.x1), map_y(e.y1));
         break;
       case OutlineSegment::Kind::quadratic:
-        raster.quadratic(map_x(e.x0), map_y(e.y0), map_x(e.c0x), map_y(e.c0y), map_x(e.x1), map_y(e.y1));
+        flatten_quadratic(from.x, from.y, map_x(e.c0x), map_y(e.c0y), map_x(e.x1), map_y(e.y1), chord_to);
         break;
       case OutlineSegment::Kind::cubic:
-        raster.cubic(map_x(e.x0), map_y(e.y0), map_x(e.c0x), map_y(e.c0y), map_x(e.c1x), map_y(e.c1y),
-                     map_x(e.x1), map_y(e.y1));
+        flatten_cubic(from.x, from.y, map_x(e.c0x), map_y(e.c0y), map_x(e.c1x), map_y(e.c1y), map_x(e.x1),
+                      map_y(e.y1), chord_to);
         break;
     }
   }
-  const std::span<const double> coverage = raster.accumulate();
+  path.close();
+  scratch.coverage.start(path, 0, static_cast<std::uint32_t>(rows));
+  const std::span<const double> coverage =
+      scratch.coverage.next_rows(0, static_cast<std::uint32_t>(columns), static_cast<std::uint32_t>(rows));
 
   for (std::int64_t py = y_from; py < y_to; ++py) {
     const double* cells = coverage.data() + (py - top) * columns;
@@ -131,7 +158,7 @@ void draw_text(const Font* font, Bitmap& canvas, IntRect canvas_origin, IntRect 
   const TextScale t = text_scale(font->metrics(), size);
   const Target target{canvas, canvas_origin, clip, r, g, b};
   // Reused from glyph to glyph within this call; nothing survives the call.
-  CoverageRaster raster;
+  GlyphScratch scratch;
   GlyphOutline outline;
 
   const std::u32string characters = to_scalars(text);
@@ -148,7 +175,7 @@ void draw_text(const Font* font, Bitmap& canvas, IntRect canvas_origin, IntRect 
     const float baseline = y + t.ascent + static_cast<float>(line) * t.line_height;
     const int glyph = font->glyph_index(c);
     if (previous >= 0) pen += static_cast<float>(font->kerning(previous, glyph)) * t.scale;
-    if (font->outline(glyph, outline)) draw_glyph(outline, t.scale, pen, baseline, target, raster);
+    if (font->outline(glyph, outline)) draw_glyph(outline, t.scale, pen, baseline, target, scratch);
     pen += static_cast<float>(font->advance(glyph)) * t.scale;
     previous = glyph;
   }

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/document/embedded_font.h"
+#include "core/unicode.h"
 
 namespace nesk::core {
 namespace {
@@ -201,6 +206,95 @@ TEST(DrawText, GlyphCoverageMatchesOutlineArea) {
     EXPECT_LE(painted, area + 0.5) << text;
     EXPECT_GE(painted, area - edge_pixels / 255.0 - 0.5) << text;
     EXPECT_GT(area, 500) << text;
+  }
+}
+
+// Coverage of each pixel of a width x height grid by the non-zero union of a glyph's contours,
+// placed as draw_text places a glyph at (gx, gy) with `scale`: each pixel row is cut by 64 lines,
+// along which the covered spans are exact. Curves are split into 16 chords each.
+std::vector<double> union_coverage(const GlyphOutline& glyph, float scale, float gx, float gy, std::uint32_t width,
+                                   std::uint32_t height) {
+  struct Edge {
+    double x0, y0, x1, y1;
+  };
+  std::vector<Edge> edges;
+  const auto to_image = [&](double u, double v) { return std::pair{gx + u * scale, gy - v * scale}; };
+  for (const OutlineSegment& e : glyph.segments) {
+    constexpr int kChords = 16;
+    auto [px, py] = to_image(e.x0, e.y0);
+    for (int k = 1; k <= kChords; ++k) {
+      const double t = static_cast<double>(k) / kChords, u = 1 - t;
+      double x = e.x1, y = e.y1;
+      if (e.kind == OutlineSegment::Kind::quadratic) {
+        x = u * u * e.x0 + 2 * u * t * e.c0x + t * t * e.x1;
+        y = u * u * e.y0 + 2 * u * t * e.c0y + t * t * e.y1;
+      } else if (e.kind == OutlineSegment::Kind::cubic) {
+        x = u * u * u * e.x0 + 3 * u * u * t * e.c0x + 3 * u * t * t * e.c1x + t * t * t * e.x1;
+        y = u * u * u * e.y0 + 3 * u * u * t * e.c0y + 3 * u * t * t * e.c1y + t * t * t * e.y1;
+      }
+      const auto [qx, qy] = to_image(x, y);
+      edges.push_back({px, py, qx, qy});
+      px = qx, py = qy;
+    }
+  }
+  // Edges by the pixel rows they reach.
+  std::vector<std::vector<Edge>> by_row(height);
+  for (const Edge& e : edges) {
+    const double top = std::max(0.0, std::min(e.y0, e.y1)), bottom = std::min<double>(height, std::max(e.y0, e.y1));
+    for (double row = std::floor(top); row < bottom; row += 1) by_row[static_cast<std::size_t>(row)].push_back(e);
+  }
+  constexpr int kLines = 64;
+  std::vector<double> coverage(std::size_t{width} * height, 0.0);
+  std::vector<std::pair<double, int>> crossings;
+  for (std::uint32_t row = 0; row < height; ++row) {
+    for (int line = 0; line < kLines; ++line) {
+      const double y = row + (line + 0.5) / kLines;
+      crossings.clear();
+      for (const Edge& e : by_row[row]) {
+        if ((e.y0 <= y) == (e.y1 <= y)) continue;
+        crossings.push_back({e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.y1 > e.y0 ? 1 : -1});
+      }
+      std::sort(crossings.begin(), crossings.end());
+      int winding = 0;
+      for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+        winding += crossings[i].second;
+        if (winding == 0) continue;
+        // The span between two crossings is inside: each pixel gets its share of it.
+        const double a = std::clamp(crossings[i].first, 0.0, static_cast<double>(width));
+        const double b = std::clamp(crossings[i + 1].first, 0.0, static_cast<double>(width));
+        for (double x = std::floor(a); x < b; x += 1) {
+          coverage[row * width + static_cast<std::size_t>(x)] += (std::min(b, x + 1) - std::max(a, x)) / kLines;
+        }
+      }
+    }
+  }
+  return coverage;
+}
+
+// Where a glyph's contours overlap (as in the letters of a ligature, or a hook added to a letter),
+// its pixels hold their union, never the sum of their areas: checked over every glyph the
+// interface's languages and their punctuation use, and those of the font known to overlap.
+TEST(DrawText, GlyphsCoverTheUnionOfTheirContours) {
+  std::u32string characters = U"\u2026\u00b7\u2014\u2013\u2116\u00ab\u00bb\u201c\u201d\u201e\u2018\u2019\u2022\u00d7"
+                              U"\u0152\u0153\u0172\u0162\u2020";
+  for (char32_t c = 0x21; c < 0x7F; ++c) characters += c;
+  for (char32_t c = 0x400; c < 0x460; ++c) characters += c;
+  const float size = 48;
+  const float x = 6.3f, y = 4.6f;
+  const float ascent = static_cast<float>(font().metrics().ascent) * scale_at(size);
+  for (const char32_t c : characters) {
+    GlyphOutline glyph;
+    if (!font().outline(font().glyph_index(c), glyph)) continue;
+    Bitmap b = canvas(96, 80);
+    draw_text(b, whole(b), whole(b), x, y, *to_utf8(std::wstring(1, static_cast<wchar_t>(c))), size, 0, 0, 0);
+    const std::vector<double> expected = union_coverage(glyph, scale_at(size), x, y + ascent, b.width, b.height);
+    double worst = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      worst = std::max(worst, std::fabs(b.pixels[i * 4 + 3] / 255.0 - std::min(1.0, expected[i])));
+    }
+    // Truncated alpha and the reference's lines leave a few steps; a sum of overlapping contours
+    // is off by a large share of a pixel along their overlap.
+    EXPECT_LE(worst, 8 / 255.0) << "U+" << std::hex << static_cast<std::uint32_t>(c);
   }
 }
 
