@@ -20,6 +20,7 @@
 #include "core/unicode.h"
 #include "local_host.h"
 #include "release_signer.h"
+#include "studio/design/button_fill.h"
 #include "studio/design/palette.h"
 #include "studio_process.h"
 #include "support/process_in_folder.h"
@@ -487,7 +488,14 @@ TEST_F(TrayPanelProgram, UpdateCardHandsOverToTheInstallerForTheResident) {
     return std::any_of(requests.begin(), requests.end(), [&](const std::string& r) { return r.find(path) != std::string::npos; });
   };
   EXPECT_TRUE(pump_until([&] { return asked(std::string(update::MANIFEST_PATH)); }, 20s));
-  settle(1500ms);
+  // Found once the card under the sections shows its "Update" button, an accent button at rest.
+  const Colour button = to_colour(design::fill_colours(palette_, true).rest, palette_.surface);
+  EXPECT_TRUE(pump_until([&] {
+    RECT card = window_rect(panel);
+    card.top += 300;
+    card.bottom -= 40;
+    return find_colour(screen_shot(nullptr), card, button).count >= 300;
+  }, 30s)) << "no update found: no button of " << int(button.r) << "," << int(button.g) << "," << int(button.b);
   (void)screen_shot("tray_panel_update_found.png");
   // "update-action" follows "back", "dismiss" and the four section rows.
   press({VK_TAB}, 7);
