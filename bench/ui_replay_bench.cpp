@@ -1,14 +1,20 @@
 // Frames per second of the Direct2D renderer replaying the display list of ui_frame_bench's
 // 500-element scene alone, into an offscreen target: the other half of a window's frame.
-// Text is measured and drawn with DirectWrite and the embedded Manrope here.
+// Text is measured and drawn with DirectWrite and the embedded Manrope here. Then a toolbar:
+// a rounded capsule whose labelled buttons run past its ends, replayed with its rounded clip
+// and with the same clip square, rounds interleaved (medians).
 // Usage: wine ui_replay_bench.exe [frames]
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "ui/paint/frame.h"
+#include "timing.h"
 #include "ui/win32/direct2d_factory.h"
+#include "ui/win32/layer_masking.h"
 #include "ui/win32/offscreen_target.h"
 #include "ui/win32/renderer.h"
 #include "ui/win32/text_system.h"
@@ -87,5 +93,38 @@ int main(int argc, char** argv) {
               pixels ? "" : " (read-back failed)");
   std::printf("of which text %.3f ms (laying it out %.3f ms), everything else %.3f ms\n", text_only, layouts_only,
               shapes_only);
+
+  // The toolbar at scale 1.25 over a plain window.
+  Element row = div().flex_row().items_center().gap(2).absolute().left(px(-40)).top(px(0)).h(54);
+  for (std::uint64_t b = 0; b < 14; ++b) {
+    row = std::move(row).child(div().id(ElementId("tool", b)).h(42).padding_x(10).flex_row().items_center().rounded(21)
+                                   .bg(rgb(0x3366FF).opacity(b == 0 ? 0.3f : 0.0f)).child("Tool " + std::to_string(b)));
+  }
+  Element toolbar = div().size_full().bg(rgb(0x15181B)).text_colour(rgb(0xF2F3F4)).text_size(13).child(
+      div().absolute().left(px(200)).top(px(40)).w(700).h(54).rounded(27).bg(rgb(0x2A2F34)).child(
+          div().size_full().rounded(27).overflow_hidden().child(std::move(row))));
+  const float scale = 1.25f;
+  const Frame bar = render_frame(std::move(toolbar), InteractionState{}, {1024, 640}, *text.value(), window_text);
+  DisplayList square = bar.painted.list;
+  for (DrawCommand& c : square) {
+    if (auto* clip = std::get_if<PushClipCommand>(&c)) clip->radii = {};
+  }
+  const auto replay_ms = [&](const DisplayList& list) {
+    return 1e3 * nesk::bench::median_seconds(1, [&] {
+      (void)renderer.render(target.value().target(), bitmaps, list, scale, Rgba{0, 0, 0, 1});
+      (void)target.value().read_pixels();
+    });
+  };
+  (void)replay_ms(bar.painted.list);
+  (void)replay_ms(square);
+  std::vector<double> rounded_ms, square_ms;
+  for (int i = 0; i < frames; ++i) {
+    rounded_ms.push_back(replay_ms(bar.painted.list));
+    square_ms.push_back(replay_ms(square));
+  }
+  const double rounded_median = nesk::bench::median(rounded_ms), square_median = nesk::bench::median(square_ms);
+  std::printf("toolbar at 1.25, replayed and read back: rounded clip %.3f ms, square clip %.3f ms, ratio %.2f (%s)\n",
+              rounded_median, square_median, rounded_median / square_median,
+              win32::layers_mask(factory.value().get()) ? "a masking layer" : "a surface laid down through the shape");
   return 0;
 }

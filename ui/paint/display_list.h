@@ -51,9 +51,12 @@ struct FillRectCommand {
   Hsla color;
 };
 
-// Axis-aligned clips nest: each one is intersected with the clips around it.
+// Clips nest: each one is intersected with the clips around it. With radii (no more than half
+// the short side) the clip is the rounded box, so that content sliding past a rounded end is cut
+// along the curve.
 struct PushClipCommand {
   Rect bounds;
+  Corners radii;
 };
 struct PopClipCommand {};
 

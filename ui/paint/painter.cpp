@@ -12,6 +12,14 @@ bool has_border(const Style& s) {
   return !s.border_color.transparent() && (b.top > 0 || b.right > 0 || b.bottom > 0 || b.left > 0);
 }
 
+// The corners of the box inside the border follow the border's inner edge.
+Corners padding_radii(const Corners& radii, const Edges& w, Size size) {
+  const auto less = [](float r, float a, float b) { return std::max(0.0f, r - std::max(a, b)); };
+  return clamp_radii({less(radii.top_left, w.top, w.left), less(radii.top_right, w.top, w.right),
+                      less(radii.bottom_right, w.bottom, w.right), less(radii.bottom_left, w.bottom, w.left)},
+                     size);
+}
+
 class Painter {
  public:
   Painter(const ElementTree& tree, PaintedFrame& out, FrameContext& frame) : tree_(tree), out_(out), frame_(frame) {}
@@ -57,12 +65,13 @@ class Painter {
           TextCommand{inset(n.bounds, padding_and_border(s)), *n.data->text, n.text.font, n.text.color, n.text.wrap});
     }
 
-    // Overflow is cut at the padding box, inside the border, as the border is the element's own.
+    // Overflow is cut at the padding box, inside the border, as the border is the element's own;
+    // a rounded box cuts it along its corners too.
     Rect child_clip = clip;
     if (s.overflow_hidden) {
       const Rect padding_box = inset(n.bounds, s.border_widths);
       child_clip = intersect(clip, padding_box);
-      out_.list.push_back(PushClipCommand{padding_box});
+      out_.list.push_back(PushClipCommand{padding_box, padding_radii(radii, s.border_widths, padding_box.size())});
     }
     for (int c : n.children) {
       if (tree_.node(c).data->overlay && !in_overlay) {

@@ -10,7 +10,7 @@ void paint_text_input(const TextInput& input, const Rect& bounds, const TextInpu
   const float top = bounds.y + (bounds.height - line) / 2;
   const float origin = area.x - input.scroll();
   // The caret may stand just past the strip's right edge when the text fills it.
-  list.push_back(PushClipCommand{{area.x, bounds.y, area.width + TextInput::kCaretWidth, bounds.height}});
+  list.push_back(PushClipCommand{{area.x, bounds.y, area.width + TextInput::kCaretWidth, bounds.height}, {}});
 
   const TextSelection selection = input.edit().selection();
   if (!selection.empty() && input.focused()) {

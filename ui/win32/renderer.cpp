@@ -9,6 +9,7 @@
 #include "ui/image/glass_backdrop.h"
 #include "ui/win32/bitmap_upload.h"
 #include "ui/win32/hresult.h"
+#include "ui/win32/layer_masking.h"
 
 namespace nesk::ui::win32 {
 namespace {
@@ -71,14 +72,16 @@ CornerRadii inner_radii(const Corners& c, const Edges& w) {
 
 bool any_border(const Edges& w) { return w.top > 0 || w.right > 0 || w.bottom > 0 || w.left > 0; }
 
-// The state of one replay: the brush, the opacity of the groups around the current command and
-// the clips to undo at the end of an unbalanced list.
+// The state of one replay: the brush, the opacity of the groups around the current command, the
+// target drawn to (the frame's, or a rounded clip's surface) and the clips to undo at the end of
+// an unbalanced list.
 class Replay {
  public:
   Replay(ID2D1Factory* factory, ID2D1RenderTarget* target, float scale, ID2D1SolidColorBrush* brush,
          TextSystem& text, ID2D1StrokeStyle* round_stroke, FrameCache<core::ComPtr<ID2D1PathGeometry>>& shapes,
-         ShadowCache& shadow_masks, GlassCache& glass, TargetBitmaps& bitmaps)
+         ShadowCache& shadow_masks, GlassCache& glass, TargetBitmaps& bitmaps, LayerMasking& layers)
       : factory_(factory),
+        owner_(target),
         target_(target),
         scale_(scale),
         brush_(brush),
@@ -87,10 +90,11 @@ class Replay {
         shapes_(shapes),
         shadow_masks_(shadow_masks),
         glass_(glass),
-        bitmaps_(bitmaps) {}
+        bitmaps_(bitmaps),
+        layers_(layers) {}
 
   ~Replay() {
-    for (; clips_ > 0; --clips_) target_->PopAxisAlignedClip();
+    while (!clips_.empty()) pop_clip();
   }
 
   void operator()(const QuadCommand& c) {
@@ -102,8 +106,7 @@ class Replay {
     }
     // Shapes are made at the origin and moved into place, so that every box of one size and
     // shape (a list of buttons) shares one geometry, kept from frame to frame.
-    target_->SetTransform(D2D1::Matrix3x2F::Translation(c.bounds.x, c.bounds.y) *
-                          D2D1::Matrix3x2F::Scale(scale_, scale_));
+    set_transform(D2D1::Matrix3x2F::Translation(c.bounds.x, c.bounds.y) * D2D1::Matrix3x2F::Scale(scale_, scale_));
     if (c.background && set_color(*c.background)) {
       if (ID2D1PathGeometry* shape = shared_shape(c.bounds.size(), c.radii, nullptr)) {
         target_->FillGeometry(shape, brush_);
@@ -114,7 +117,7 @@ class Replay {
         target_->FillGeometry(ring, brush_);
       }
     }
-    target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
+    set_transform(D2D1::Matrix3x2F::Scale(scale_, scale_));
   }
 
   // Shadows are blurred on the CPU, Direct2D's blur being missing on some systems, in device
@@ -139,7 +142,7 @@ class Replay {
     core::ComPtr<ID2D1Bitmap>* bitmap = bitmaps_.shadows.find(key);
     if (bitmap == nullptr) {
       const std::shared_ptr<const ShadowMask> mask = shadow_masks_.get(shape);
-      core::ComPtr<ID2D1Bitmap> uploaded = upload_bitmap(target_, tint_shadow(*mask, color));
+      core::ComPtr<ID2D1Bitmap> uploaded = upload_bitmap(owner_, tint_shadow(*mask, color));
       if (!uploaded) return;
       bitmap = &bitmaps_.shadows.put(key, std::move(uploaded));
     }
@@ -148,15 +151,15 @@ class Replay {
     const auto margin = static_cast<float>((size.width - shape.width) / 2);
     const float x = std::round((c.bounds.x + c.shadow.offset.x) * scale_) - margin;
     const float y = std::round((c.bounds.y + c.shadow.offset.y) * scale_) - margin;
-    target_->SetTransform(D2D1::Matrix3x2F::Identity());
+    set_transform(D2D1::Matrix3x2F::Identity());
     target_->DrawBitmap(bitmap->get(), D2D1::RectF(x, y, x + static_cast<float>(size.width), y + static_cast<float>(size.height)),
                         opacity(), D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
-    target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
+    set_transform(D2D1::Matrix3x2F::Scale(scale_, scale_));
   }
 
   void operator()(const ImageCommand& c) {
     if (!c.pixels || c.bounds.empty() || !(opacity() > 0)) return;
-    ID2D1Bitmap* bitmap = bitmaps_.images.get(target_, c.id, *c.pixels);
+    ID2D1Bitmap* bitmap = bitmaps_.images.get(owner_, c.id, *c.pixels);
     if (bitmap == nullptr) return;
     const D2D1_SIZE_U pixels = bitmap->GetPixelSize();
     const Rect source = c.source.empty() ? Rect{0, 0, static_cast<float>(pixels.width), static_cast<float>(pixels.height)}
@@ -174,16 +177,16 @@ class Replay {
       if (device.empty()) return;
     }
     const bool nearest = exact || c.sampling == ImageSampling::Pixelated;
-    target_->SetTransform(D2D1::Matrix3x2F::Identity());
+    set_transform(D2D1::Matrix3x2F::Identity());
     if (c.radii == Corners{}) {
       const D2D1_RECT_F from = rect_f(source);
       target_->DrawBitmap(bitmap, rect_f(device), opacity(),
                           nearest ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR,
                           &from);
     } else {
-      rounded_image(bitmap, device, source, c.radii, nearest);
+      rounded_image(bitmap, c.bounds, device, source, c.radii, nearest);
     }
-    target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
+    set_transform(D2D1::Matrix3x2F::Scale(scale_, scale_));
   }
 
   // Glass is blurred on the CPU for the same reason as shadows, over the device rectangle its
@@ -211,16 +214,16 @@ class Replay {
     const std::string id = std::to_string(glass->id);
     core::ComPtr<ID2D1Bitmap>* bitmap = bitmaps_.glass.find(id);
     if (bitmap == nullptr) {
-      core::ComPtr<ID2D1Bitmap> uploaded = upload_bitmap(target_, glass->pixels);
+      core::ComPtr<ID2D1Bitmap> uploaded = upload_bitmap(owner_, glass->pixels);
       if (!uploaded) return;
       bitmap = &bitmaps_.glass.put(id, std::move(uploaded));
     }
-    target_->SetTransform(D2D1::Matrix3x2F::Identity());
+    set_transform(D2D1::Matrix3x2F::Identity());
     target_->DrawBitmap(bitmap->get(),
                         D2D1::RectF(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
                                     static_cast<float>(bottom)),
                         opacity(), D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
-    target_->SetTransform(D2D1::Matrix3x2F::Scale(scale_, scale_));
+    set_transform(D2D1::Matrix3x2F::Scale(scale_, scale_));
   }
 
   void operator()(const FillRectCommand& c) {
@@ -228,13 +231,16 @@ class Replay {
   }
 
   void operator()(const PushClipCommand& c) {
-    target_->PushAxisAlignedClip(rect_f(c.bounds), D2D1_ANTIALIAS_MODE_ALIASED);
-    ++clips_;
+    if (c.radii == Corners{} || c.bounds.empty()) {
+      push_axis_clip(c.bounds);
+    } else if (layers_.works()) {
+      push_layer(c.bounds, c.radii);
+    } else {
+      push_surface(c.bounds, c.radii);
+    }
   }
   void operator()(const PopClipCommand&) {
-    if (clips_ == 0) return;
-    target_->PopAxisAlignedClip();
-    --clips_;
+    if (!clips_.empty()) pop_clip();
   }
 
   void operator()(const PushOpacityCommand& c) {
@@ -263,7 +269,113 @@ class Replay {
   }
 
  private:
+  // A pushed clip and how to undo it. A surface clip remembers what was drawn to before it, the
+  // rounded box and where the surface's top left lies in the frame's device pixels.
+  struct Clip {
+    enum class Kind { Axis, Layer, Surface };
+    Kind kind = Kind::Axis;
+    ID2D1BitmapRenderTarget* surface = nullptr;
+    ID2D1RenderTarget* under = nullptr;
+    D2D1_POINT_2F under_origin{0, 0};
+    D2D1_POINT_2F origin{0, 0};
+    Rect bounds;
+    Corners radii;
+  };
+
   float opacity() const { return opacity_.empty() ? 1.0f : opacity_.back(); }
+
+  // Transforms are given in the frame's device pixels; a surface starts at `origin_` of them.
+  void set_transform(const D2D1::Matrix3x2F& m) {
+    target_->SetTransform(m * D2D1::Matrix3x2F::Translation(-origin_.x, -origin_.y));
+  }
+
+  void push_axis_clip(const Rect& bounds) {
+    target_->PushAxisAlignedClip(rect_f(bounds), D2D1_ANTIALIAS_MODE_ALIASED);
+    clips_.push_back({});
+  }
+
+  void push_layer(const Rect& bounds, const Corners& radii) {
+    ID2D1PathGeometry* shape = shared_shape(bounds.size(), radii, nullptr);
+    if (shape == nullptr) return push_axis_clip(bounds);
+    target_->PushLayer(D2D1::LayerParameters(rect_f(bounds), shape, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE,
+                                             D2D1::Matrix3x2F::Translation(bounds.x, bounds.y)),
+                       nullptr);
+    Clip layer;
+    layer.kind = Clip::Kind::Layer;
+    clips_.push_back(layer);
+  }
+
+  // Where layers do not mask, the contents are drawn on a surface over the device pixels the box
+  // touches, and laid down through the rounded shape when the clip is popped.
+  void push_surface(const Rect& bounds, const Corners& radii) {
+    const Rect device{bounds.x * scale_, bounds.y * scale_, bounds.width * scale_, bounds.height * scale_};
+    const D2D1_SIZE_U size = target_->GetPixelSize();
+    const float left = std::max(std::floor(device.x), origin_.x);
+    const float top = std::max(std::floor(device.y), origin_.y);
+    const float right = std::min(std::ceil(device.right()), origin_.x + static_cast<float>(size.width));
+    const float bottom = std::min(std::ceil(device.bottom()), origin_.y + static_cast<float>(size.height));
+    ID2D1BitmapRenderTarget* surface =
+        right > left && bottom > top
+            ? bitmaps_.clip_surfaces.get(owner_, surfaces_, static_cast<std::uint32_t>(right - left),
+                                         static_cast<std::uint32_t>(bottom - top))
+            : nullptr;
+    // Nothing of it shows, or no surface: the box cut square is the nearest.
+    if (surface == nullptr) return push_axis_clip(bounds);
+    surface->BeginDraw();
+    surface->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
+    surface->SetAntialiasMode(D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+    surface->SetTransform(D2D1::Matrix3x2F::Identity());
+    surface->PushAxisAlignedClip(D2D1::RectF(0, 0, right - left, bottom - top), D2D1_ANTIALIAS_MODE_ALIASED);
+    surface->Clear(D2D1::ColorF(0, 0, 0, 0));
+    clips_.push_back({Clip::Kind::Surface, surface, target_, origin_, {left, top}, bounds, radii});
+    target_ = surface;
+    origin_ = {left, top};
+    ++surfaces_;
+    set_transform(D2D1::Matrix3x2F::Scale(scale_, scale_));
+  }
+
+  void pop_clip() {
+    const Clip clip = clips_.back();
+    clips_.pop_back();
+    switch (clip.kind) {
+      case Clip::Kind::Axis:
+        target_->PopAxisAlignedClip();
+        break;
+      case Clip::Kind::Layer:
+        target_->PopLayer();
+        break;
+      case Clip::Kind::Surface:
+        lay_down_surface(clip);
+        break;
+    }
+  }
+
+  void lay_down_surface(const Clip& clip) {
+    clip.surface->PopAxisAlignedClip();
+    const HRESULT drawn = clip.surface->EndDraw();
+    target_ = clip.under;
+    origin_ = clip.under_origin;
+    --surfaces_;
+    core::ComPtr<ID2D1Bitmap> pixels;
+    core::ComPtr<ID2D1BitmapBrush> brush;
+    ID2D1PathGeometry* shape = shared_shape(clip.bounds.size(), clip.radii, nullptr);
+    if (SUCCEEDED(drawn) && shape != nullptr && SUCCEEDED(clip.surface->GetBitmap(pixels.put())) &&
+        SUCCEEDED(target_->CreateBitmapBrush(pixels.get(), brush.put()))) {
+      // The shape is placed as a quad of the same box would be, so that it covers the same device
+      // pixels as the box's own background; the brush puts the surface's pixels back where they
+      // were drawn, whole pixels apart, so nothing is resampled.
+      brush->SetInterpolationMode(D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR);
+      brush->SetTransform(D2D1::Matrix3x2F::Translation(clip.origin.x, clip.origin.y) *
+                          D2D1::Matrix3x2F::Scale(1 / scale_, 1 / scale_) *
+                          D2D1::Matrix3x2F::Translation(-clip.bounds.x, -clip.bounds.y));
+      set_transform(D2D1::Matrix3x2F::Translation(clip.bounds.x, clip.bounds.y) * D2D1::Matrix3x2F::Scale(scale_, scale_));
+      target_->FillGeometry(shape, brush.get());
+      // The next clip at this depth draws on the same surface: what was laid down must be
+      // taken from it first.
+      target_->Flush();
+    }
+    set_transform(D2D1::Matrix3x2F::Scale(scale_, scale_));
+  }
 
   // False when nothing would show.
   bool set_color(const Hsla& color) {
@@ -274,22 +386,27 @@ class Replay {
     return true;
   }
 
-  // Layers are not there to clip to a rounded shape, so the shape is filled with the image as
-  // its brush instead.
-  void rounded_image(ID2D1Bitmap* bitmap, const Rect& device, const Rect& source, const Corners& radii, bool nearest) {
+  // Layers do not mask everywhere, so the shape is filled with the image as its brush instead.
+  // The shape is placed as a quad of the same box would be, on the box's own bounds rather than
+  // the snapped pixels the image maps to: without anti-aliasing the two curves would cover
+  // different pixels at fractional scales, and a background drawn under the image with the same
+  // corners would show as a dark speck beside them.
+  void rounded_image(ID2D1Bitmap* bitmap, const Rect& bounds, const Rect& device, const Rect& source,
+                     const Corners& radii, bool nearest) {
     core::ComPtr<ID2D1BitmapBrush> brush;
     if (FAILED(target_->CreateBitmapBrush(bitmap, brush.put()))) return;
     brush->SetInterpolationMode(nearest ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR
                                         : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
     brush->SetOpacity(opacity());
-    // The shape sits at the origin; the brush maps the source's pixels onto it.
+    // The shape sits at the origin; the brush maps the source's pixels onto the device rectangle.
     brush->SetTransform(D2D1::Matrix3x2F::Translation(-source.x, -source.y) *
-                        D2D1::Matrix3x2F::Scale(device.width / source.width, device.height / source.height));
-    const Corners device_radii{radii.top_left * scale_, radii.top_right * scale_, radii.bottom_right * scale_,
-                               radii.bottom_left * scale_};
-    ID2D1PathGeometry* shape = shared_shape(device.size(), device_radii, nullptr);
+                        D2D1::Matrix3x2F::Scale(device.width / source.width, device.height / source.height) *
+                        D2D1::Matrix3x2F::Translation(device.x, device.y) *
+                        D2D1::Matrix3x2F::Scale(1 / scale_, 1 / scale_) *
+                        D2D1::Matrix3x2F::Translation(-bounds.x, -bounds.y));
+    ID2D1PathGeometry* shape = shared_shape(bounds.size(), radii, nullptr);
     if (shape == nullptr) return;
-    target_->SetTransform(D2D1::Matrix3x2F::Translation(device.x, device.y));
+    set_transform(D2D1::Matrix3x2F::Translation(bounds.x, bounds.y) * D2D1::Matrix3x2F::Scale(scale_, scale_));
     target_->FillGeometry(shape, brush.get());
   }
 
@@ -368,7 +485,10 @@ class Replay {
   }
 
   ID2D1Factory* factory_;
+  // The frame's target, which bitmaps are uploaded to, and the one drawn to now.
+  ID2D1RenderTarget* owner_;
   ID2D1RenderTarget* target_;
+  D2D1_POINT_2F origin_{0, 0};
   float scale_;
   ID2D1SolidColorBrush* brush_;
   TextSystem& text_;
@@ -377,13 +497,16 @@ class Replay {
   ShadowCache& shadow_masks_;
   GlassCache& glass_;
   TargetBitmaps& bitmaps_;
+  LayerMasking& layers_;
   std::vector<float> opacity_;
-  int clips_ = 0;
+  std::vector<Clip> clips_;
+  std::size_t surfaces_ = 0;  // surface clips open, the depth of the next one
 };
 
 }  // namespace
 
-Renderer::Renderer(core::ComPtr<ID2D1Factory> factory, TextSystem& text) : factory_(std::move(factory)), text_(text) {
+Renderer::Renderer(core::ComPtr<ID2D1Factory> factory, TextSystem& text)
+    : factory_(std::move(factory)), text_(text), layers_(factory_.get()) {
   const D2D1_STROKE_STYLE_PROPERTIES round = D2D1::StrokeStyleProperties(
       D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND, D2D1_LINE_JOIN_ROUND);
   // Without the style strokes fall back to flat caps and mitre joins.
@@ -403,7 +526,7 @@ core::Status Renderer::render(ID2D1RenderTarget* target, TargetBitmaps& bitmaps,
   target->Clear(D2D1::ColorF(clear.r, clear.g, clear.b, clear.a));
   {
     Replay replay(factory_.get(), target, scale, brush.get(), text_, round_stroke_.get(), shapes_, shadow_masks_,
-                  glass_, bitmaps);
+                  glass_, bitmaps, layers_);
     for (const DrawCommand& command : list) std::visit(replay, command);
   }
   hr = target->EndDraw();

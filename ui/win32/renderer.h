@@ -9,15 +9,18 @@
 #include "ui/image/shadow_cache.h"
 #include "core/com_ptr.h"
 #include "ui/win32/frame_cache.h"
+#include "ui/win32/layer_masking.h"
 #include "ui/win32/target_bitmaps.h"
 #include "ui/win32/text_system.h"
 
 namespace nesk::ui::win32 {
 
 // Replays display lists with Direct2D onto any render target: a window's or an offscreen one.
-// It uses only what behaves the same on every machine: no layers and no effects. So an opacity
-// group fades the colours of what it holds instead of compositing the group as a whole, which
-// differs only where its own contents overlap.
+// It uses only what behaves the same on every machine: no effects, and layers only to cut to a
+// rounded clip where they are found to mask (elsewhere such contents are drawn on a surface of
+// their own and laid down through the shape). So an opacity group fades the colours of what it
+// holds instead of compositing the group as a whole, which differs only where its own contents
+// overlap.
 class Renderer {
  public:
   Renderer(core::ComPtr<ID2D1Factory> factory, TextSystem& text);
@@ -38,6 +41,7 @@ class Renderer {
   ShadowCache shadow_masks_;
   // Glass is plain pixels as well, made once for every target.
   GlassCache glass_;
+  LayerMasking layers_;
 };
 
 }  // namespace nesk::ui::win32

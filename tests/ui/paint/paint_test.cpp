@@ -77,6 +77,33 @@ TEST(Paint, HitboxesAreClippedByOverflowAndCanvasesPaintBeforeChildren) {
   }
 }
 
+// A rounded box that hides its overflow clips to its padding box with the corners of the
+// border's inner edge; a square one clips square.
+TEST(Paint, RoundedOverflowClipsAlongTheInnerCorners) {
+  struct Case {
+    const char* what;
+    Corners radii;
+    float border;
+    Rect clip;
+    Corners clip_radii;
+  };
+  const Case cases[] = {
+      {"square", {}, 2, {2, 2, 96, 36}, {}},
+      {"rounded inside a border", Corners{12, 0, 6, 1}, 2, {2, 2, 96, 36}, Corners{10, 0, 4, 0}},
+      {"a pill", Corners::all(9999), 2, {2, 2, 96, 36}, Corners::all(18)},
+      {"no border", Corners::all(8), 0, {0, 0, 100, 40}, Corners::all(8)},
+  };
+  for (const Case& c : cases) {
+    const Frame frame = render(div().items(Align::Start).child(
+        div().w(100).h(40).rounded(c.radii).border(c.border).border_colour(rgb(0x3366FF)).overflow_hidden().child(
+            div().id("inside").h(5).bg(rgb(0)))));
+    const auto* clip = std::get_if<PushClipCommand>(&frame.painted.list[c.border > 0 ? 1 : 0]);
+    ASSERT_NE(clip, nullptr) << c.what << " " << kinds(frame.painted.list);
+    EXPECT_EQ(clip->bounds, c.clip) << c.what;
+    EXPECT_EQ(clip->radii, c.clip_radii) << c.what;
+  }
+}
+
 TEST(Paint, CanvasPreparesAfterLayoutAndPaintsWithWhatItPrepared) {
   const Frame frame = render(div().padding(10).child(canvas<float>(
       [](const Rect& bounds, FrameContext&) { return bounds.width / 2; },

@@ -1,5 +1,6 @@
 #include "offscreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +98,13 @@ void save_png(const core::Bitmap& bitmap, const std::string& name) {
   const std::vector<std::uint8_t>& bytes = sink.bytes();
   (void)core::write_atomic(std::filesystem::absolute(name),
                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+float outside_rounded(int x, int y, float scale, const Rect& box, float radius) {
+  const float px = (static_cast<float>(x) + 0.5f) / scale, py = (static_cast<float>(y) + 0.5f) / scale;
+  const float qx = std::fabs(px - (box.x + box.width / 2)) - (box.width / 2 - radius);
+  const float qy = std::fabs(py - (box.y + box.height / 2)) - (box.height / 2 - radius);
+  return (std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius) * scale;
 }
 
 }  // namespace nesk::ui::testing

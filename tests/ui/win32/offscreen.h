@@ -52,6 +52,10 @@ std::string describe(Pixel p);
 // The colour over an opaque one, straight alpha, as the renderer blends it.
 Pixel over(Hsla colour, Hsla under);
 
+// How far the centre of device pixel (x, y) lies outside a rounded box (negative inside), in
+// device pixels at `scale`; the box and its radius in logical pixels.
+float outside_rounded(int x, int y, float scale, const Rect& box, float radius);
+
 // Writes the bitmap as a PNG into the test's working folder (the build folder) for a look.
 void save_png(const core::Bitmap& bitmap, const std::string& name);
 

@@ -110,9 +110,9 @@ class Clipping : public RendererTest, public ::testing::WithParamInterface<float
 TEST_P(Clipping, NestedClipsIntersect) {
   const float scale = GetParam();
   const DisplayList list{
-      PushClipCommand{{20, 20, 60, 60}},
+      PushClipCommand{{20, 20, 60, 60}, {}},
       FillRectCommand{{0, 0, 100, 100}, rgb(0xFF0000)},
-      PushClipCommand{{50, 50, 60, 60}},
+      PushClipCommand{{50, 50, 60, 60}, {}},
       FillRectCommand{{0, 0, 100, 100}, rgb(0x0000FF)},
       PopClipCommand{},
       PopClipCommand{},
@@ -127,7 +127,52 @@ TEST_P(Clipping, NestedClipsIntersect) {
   EXPECT_PIXEL(bitmap, 5, 95, scale, kBlack);  // the clips are gone
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, Clipping, ::testing::Values(1.0f, 1.25f));
+INSTANTIATE_TEST_SUITE_P(Scales, Clipping, ::testing::Values(1.0f, 1.25f, 2.0f));
+
+// Rounded clips nest (a blue box cut by its own corners and its red parent's), a sibling after
+// them is cut again (a green picture), and drawing goes on unclipped after the pops. Every device
+// pixel a pixel or more from a curve has the colour of the region it lies in.
+TEST_P(Clipping, RoundedClipsCutAlongTheirCorners) {
+  const float scale = GetParam();
+  const Rect outer{10, 10, 80, 40}, inner{60, 15, 40, 30}, sibling{10, 60, 40, 30};
+  auto green = std::make_shared<core::Bitmap>();
+  green->width = green->height = 8;
+  for (int i = 0; i < 8 * 8; ++i) green->pixels.insert(green->pixels.end(), {0, 255, 0, 255});
+  const DisplayList list{
+      PushClipCommand{outer, Corners::all(20)},
+      FillRectCommand{{0, 0, 110, 100}, rgb(0xFF0000)},
+      PushClipCommand{inner, Corners::all(10)},
+      FillRectCommand{{0, 0, 110, 100}, rgb(0x0000FF)},
+      PopClipCommand{},
+      PopClipCommand{},
+      PushClipCommand{sibling, Corners::all(8)},
+      ImageCommand{new_image_id(), green, {0, 50, 60, 50}, {}, {}},
+      PopClipCommand{},
+      FillRectCommand{{100, 90, 10, 10}, rgb(0x000000)},
+  };
+  const core::Bitmap bitmap = offscreen_.render(list, {110, 100}, scale);
+  save_png(bitmap, scale == 1 ? "ui_rounded_clips_1.png" : scale == 2 ? "ui_rounded_clips_2.png" : "ui_rounded_clips_125.png");
+  const Pixel kGreen{0, 255, 0, 255};
+  int wrong = 0, checked = 0;
+  for (int y = 0; y < static_cast<int>(bitmap.height); ++y) {
+    for (int x = 0; x < static_cast<int>(bitmap.width); ++x) {
+      const float o = outside_rounded(x, y, scale, outer, 20), i = outside_rounded(x, y, scale, inner, 10);
+      const float g = outside_rounded(x, y, scale, sibling, 8);
+      const float near_curve = std::min({std::fabs(o), std::fabs(i), std::fabs(g)});
+      if (near_curve < 1 || ((x + 0.5f) / scale >= 100 && (y + 0.5f) / scale >= 90)) continue;
+      const Pixel expected = g < 0 ? kGreen : o > 0 ? kWhite : i < 0 ? kBlue : kRed;
+      const Pixel actual = pixel_at(bitmap, x, y);
+      ++checked;
+      if (!close_to(actual, expected) && ++wrong <= 5) {
+        ADD_FAILURE() << "device " << x << "," << y << " scale " << scale << ": " << describe(actual) << ", expected "
+                      << describe(expected);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(checked, static_cast<int>(bitmap.width * bitmap.height) / 2);
+  EXPECT_PIXEL(bitmap, 105, 95, scale, kBlack);  // the clips are gone
+}
 
 TEST_F(RendererTest, PathsFillAndStroke) {
   PathCommand triangle;
@@ -330,6 +375,36 @@ TEST_F(RendererTest, RoundedImageShowsTheBackgroundInItsCorners) {
   EXPECT_PIXEL(bitmap, 30, 30, 1, kBlue);
   EXPECT_PIXEL(bitmap, 10.5f, 30, 1, kBlue);  // the straight edges are not cut
   EXPECT_PIXEL(bitmap, 30, 49.5f, 1, kBlue);
+}
+
+// A picture with rounded corners over a dark background of the same box and corners, at
+// fractional positions, drawn 1:1 as a panel's card is: the background never shows beside the
+// picture's corners.
+TEST_F(RendererTest, ARoundedPictureCoversItsBackgroundAtEveryScale) {
+  for (const float scale : {1.0f, 1.25f, 1.5f, 2.0f}) {
+    for (const Rect box : {Rect{16.4f, 9.6f, 65.2f, 44.8f}, Rect{10.3f, 12.7f, 70.1f, 41.3f}}) {
+      auto light = std::make_shared<core::Bitmap>();
+      light->width = static_cast<std::uint32_t>(std::lround(box.width * scale));
+      light->height = static_cast<std::uint32_t>(std::lround(box.height * scale));
+      for (std::uint32_t i = 0; i < light->width * light->height; ++i) {
+        light->pixels.insert(light->pixels.end(), {230, 200, 240, 255});
+      }
+      const DisplayList list{QuadCommand{box, Corners::all(20), rgb(0x202B38), {}, {}},
+                             ImageCommand{new_image_id(), light, box, {}, Corners::all(20)}};
+      const core::Bitmap bitmap = offscreen_.render(list, {100, 70}, scale);
+      int dark = 0;
+      for (int y = 0; y < static_cast<int>(bitmap.height); ++y) {
+        for (int x = 0; x < static_cast<int>(bitmap.width); ++x) {
+          const Pixel p = pixel_at(bitmap, x, y);
+          if (p.r < 200 && ++dark <= 3) {
+            ADD_FAILURE() << "scale " << scale << " box at " << box.x << "," << box.y << ": device " << x << "," << y
+                          << " " << describe(p);
+          }
+        }
+      }
+      EXPECT_EQ(dark, 0) << "scale " << scale;
+    }
+  }
 }
 
 // Opaque squares of four device pixels, red and blue: sharp edges the blur must soften.

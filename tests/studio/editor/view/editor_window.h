@@ -43,6 +43,8 @@ class EditorWindow {
     return window_.frame()->tree.node(node).bounds;
   }
   const ui::ElementTree& tree() const { return window_.frame()->tree; }
+  // Frames and the toolbar's motion run on this clock from now on.
+  void use_clock(const ui::Clock& clock) { window_.use_clock(clock); }
   // The window's own host, whose field the text bar shows.
   WindowEditorHost& host() { return host_; }
 

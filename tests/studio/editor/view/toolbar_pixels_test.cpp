@@ -7,6 +7,7 @@
 
 #include "../command_fixture.h"
 #include "editor_window.h"
+#include "fake_clock.h"
 #include "offscreen.h"
 #include "studio/design/fake_windows_look.h"
 
@@ -174,6 +175,54 @@ TEST_P(EditorBarPixels, TheToolbarAndThePopoverAreDrawnWhereTheirGeometrySays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, EditorBarPixels, ::testing::Values(1.0f, 1.25f));
+
+class WideningToolbar : public EditorBars, public ::testing::WithParamInterface<float> {};
+
+// The overlay toolbar widens from its first width with its content already at full size: the
+// selected mode's pill and its label reach past the capsule's rounded ends, and the capsule's
+// clip cuts them along the curve. Outside the curve the canvas shows as it is, give or take the
+// capsule's faint shadow.
+TEST_P(WideningToolbar, ContentPastTheRoundedEndsIsNotDrawn) {
+  const float s = GetParam();
+  ui::testing::Offscreen& offscreen = ui::testing::Offscreen::shared();
+  ASSERT_TRUE(offscreen.ok());
+  Editor e = make();
+  e.palette = design::resolve_palette(e.settings, ui::Globals{}, 1, design::FakeWindowsLook{});
+  e.palette.motion = 1;
+  ui::FakeClock clock;
+  EditorWindow window(e, s, offscreen.text());
+  window.use_clock(clock);
+  const ui::Size size{1920 / s, 1080 / s};
+  const core::Bitmap canvas = offscreen.render(window.render(false), size, s);
+  (void)window.render(true);  // the widening starts
+  clock.advance_ms(40);
+  const ui::DisplayList list = window.render(true);
+  const core::Bitmap drawn = offscreen.render(list, size, s);
+  ui::testing::save_png(drawn, s == 1 ? "editor_toolbar_widening_1.png" : "editor_toolbar_widening_1_25.png");
+
+  const ui::Rect capsule = *window.bounds("capture-toolbar");
+  const ui::Rect pill = *window.bounds("mode-0");
+  // Mid-way: the capsule is narrower than its content, whose first button starts left of it.
+  ASSERT_LT(capsule.width, toolbar_geometry(e, s).width - 40);
+  ASSERT_LT(pill.x, capsule.x - 10);
+  const float radius = capsule.height / 2;
+  int outside = 0, painted = 0;
+  for (int y = static_cast<int>(capsule.y * s); y < static_cast<int>(std::ceil(capsule.bottom() * s)); ++y) {
+    for (int x = static_cast<int>(pill.x * s); x < static_cast<int>(std::ceil(capsule.right() * s)) + 40; ++x) {
+      if (ui::testing::outside_rounded(x, y, s, capsule, radius) < 1.5f) continue;
+      ++outside;
+      const ui::testing::Pixel got = ui::testing::pixel_at(drawn, x, y), under = ui::testing::pixel_at(canvas, x, y);
+      if (!ui::testing::close_to(got, under, 40) && ++painted <= 5) {
+        ADD_FAILURE() << "device " << x << "," << y << " outside the capsule's end: " << ui::testing::describe(got)
+                      << " over " << ui::testing::describe(under);
+      }
+    }
+  }
+  EXPECT_GT(outside, 100);
+  EXPECT_EQ(painted, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WideningToolbar, ::testing::Values(1.0f, 1.25f));
 
 }  // namespace
 }  // namespace nesk::studio::editor
