@@ -14,6 +14,7 @@
 
 #include "core/document/render.h"
 #include "core/recent.h"
+#include "core/unicode.h"
 #include "studio/editor/editor.h"
 #include "support/painted_window.h"
 #include "support/temp_folder.h"
@@ -279,15 +280,22 @@ bool screen_until(const std::function<bool(const core::Bitmap&)>& test, core::Bi
   }, 30s);
 }
 
-// Waits until the editor's first frame is on screen (the whole desktop dimmed) and its window
+// Waits until the editor's first frame is on screen (the whole desktop dimmed) and the studio
 // has the keyboard: keys sent before then would go elsewhere.
-bool editor_shown(const core::Bitmap& before) {
-  return pump_until([&] {
-    const HWND editor = FindWindowW(nullptr, L"tavrin.nesk \u2022 capture");
-    if (editor == nullptr || GetForegroundWindow() != editor) return false;
+::testing::AssertionResult editor_shown(const core::Bitmap& before, const PortableStudio& studio) {
+  DWORD front_pid = 0;
+  bool dimmed = false;
+  const bool shown = pump_until([&] {
+    GetWindowThreadProcessId(GetForegroundWindow(), &front_pid);
     const core::Bitmap now = screen_shot(nullptr);
-    return now.width == before.width && now.pixels != before.pixels;
+    dimmed = now.width == before.width && now.pixels != before.pixels;
+    return dimmed && front_pid == studio.pid();
   }, 30s);
+  if (shown) return ::testing::AssertionSuccess();
+  wchar_t title[128] = {};
+  GetWindowTextW(GetForegroundWindow(), title, 128);
+  return ::testing::AssertionFailure() << (dimmed ? "dimmed" : "not dimmed") << "; in front: \"" << core::utf8_lossy(title)
+                                       << "\" of process " << front_pid << ", the studio is " << studio.pid();
 }
 
 std::uint32_t clipboard_sequence() { return GetClipboardSequenceNumber(); }
@@ -312,7 +320,7 @@ TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
 
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
   (void)steady_shot("editor_1_overlay.png");
 
   const Dragged dragged = drag({300, 200}, {600, 300});
@@ -386,7 +394,7 @@ TEST(CaptureEditorProgram, TypedTextsAndACropShrunkByKeysAreInTheSavedFile) {
   const core::Bitmap before = screen_shot(nullptr);
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
 
   core::IntRect area = drag({300, 200}, {600, 340}).rect();
   ASSERT_TRUE(screen_until([&](const core::Bitmap& now) { return same_patch(now, before, kInsideRegion); }))
@@ -472,7 +480,7 @@ TEST(CaptureEditorProgram, WindowModePicksThePatternWindow) {
   const core::Bitmap before = screen_shot(nullptr);
   PortableStudio studio = capture_studio(temp.path() / L"saves");
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
   send_key('2');
   send_mouse(0, {600, 250});
   // The window under the pointer is the one shown undimmed.
@@ -501,7 +509,7 @@ TEST(CaptureEditorProgram, ScreenModeCopiesTheWholeDisplay) {
   const core::Bitmap before = screen_shot(nullptr);
   PortableStudio studio = capture_studio(temp.path() / L"saves");
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
   send_key('3');
   click({900, 600});
   // The whole display is picked: nothing is dimmed any more.
@@ -521,7 +529,7 @@ TEST(CaptureEditorProgram, EscapeInTheOverlayExitsWithoutAFile) {
   const core::Bitmap before = screen_shot(nullptr);
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
   send_key(VK_ESCAPE);
   EXPECT_EQ(studio.wait(60s), DWORD{0});
   EXPECT_TRUE(files_in(saves).empty());
@@ -535,7 +543,7 @@ TEST(CaptureEditorProgram, AnUncreatableSaveFolderShowsTheErrorAndKeepsTheWindow
   const core::Bitmap before = screen_shot(nullptr);
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
   drag({300, 200}, {600, 300});
   ASSERT_TRUE(screen_until([&](const core::Bitmap& now) { return same_patch(now, before, kInsideRegion); }));
   const core::Bitmap picked = steady_shot(nullptr);
