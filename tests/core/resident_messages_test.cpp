@@ -88,8 +88,19 @@ class FakeResident {
   std::vector<Received> received_;
 };
 
+// The resident lock keeps other tests' residents away while this runs, but one that a test
+// before ended may still be on its way out: its window goes when its process does.
+bool no_resident_within(std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (find_resident() != nullptr) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 TEST(ResidentMessages, NothingHappensWithoutResident) {
-  ASSERT_EQ(find_resident(), nullptr);
+  ASSERT_TRUE(no_resident_within(std::chrono::seconds(30))) << "a resident window of another test stays";
   EXPECT_FALSE(post_to_resident(MSG_CAPTURE));
   EXPECT_EQ(query_resident_hotkey(), std::nullopt);
   EXPECT_FALSE(set_resident_hotkey(2, 0x41));

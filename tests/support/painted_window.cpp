@@ -1,6 +1,11 @@
 #include "support/painted_window.h"
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "support/message_pump.h"
 
 namespace nesk::testing {
 namespace {
@@ -53,6 +58,35 @@ HWND make_window(const RECT& rect) {
                          nullptr);
 }
 
+// The screen's pixels in a rectangle, 32-bit BGRX rows top-down.
+std::vector<std::uint8_t> screen_pixels(const RECT& rect) {
+  const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  void* bits = nullptr;
+  HBITMAP target = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (target != nullptr) {
+    HGDIOBJ old = SelectObject(memory, target);
+    BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    std::memcpy(out.data(), bits, out.size());
+    SelectObject(memory, old);
+    DeleteObject(target);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 0;
+  return out;
+}
+
 }  // namespace
 
 void pump_messages(DWORD milliseconds) {
@@ -64,7 +98,7 @@ void pump_messages(DWORD milliseconds) {
   }
 }
 
-PaintedWindow::PaintedWindow(const RECT& rect, COLORREF colour) {
+PaintedWindow::PaintedWindow(const RECT& rect, COLORREF colour) : colour_(colour) {
   brush_ = CreateSolidBrush(colour);
   window_ = make_window(rect);
   SetClassLongPtrW(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_));
@@ -86,6 +120,8 @@ PaintedWindow::PaintedWindow(const RECT& rect, const core::Bitmap& picture) {
     for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
       out[i] = picture.pixels[i + 2], out[i + 1] = picture.pixels[i + 1], out[i + 2] = picture.pixels[i], out[i + 3] = 255;
     }
+    picture_pixels_.assign(out, out + picture.pixels.size());
+    for (std::size_t i = 3; i < picture_pixels_.size(); i += 4) picture_pixels_[i] = 0;
   }
   window_ = make_window(rect);
   SetPropW(window_, PICTURE_PROPERTY, picture_);
@@ -95,18 +131,32 @@ PaintedWindow::PaintedWindow(const RECT& rect, const core::Bitmap& picture) {
 void PaintedWindow::show(const RECT& rect) {
   ShowWindow(window_, SW_SHOWNOACTIVATE);
   UpdateWindow(window_);
-  // Paint once more by hand: the X server shows the window only after it was mapped.
-  pump_messages(300);
-  HDC dc = GetDC(window_);
+  // What the screen must show there: the picture, or the colour everywhere.
+  std::vector<std::uint8_t> wanted;
   if (picture_ != nullptr) {
-    blit(window_, dc);
+    wanted = picture_pixels_;
   } else {
-    RECT client{0, 0, rect.right - rect.left, rect.bottom - rect.top};
-    FillRect(dc, &client, brush_);
+    wanted.resize(static_cast<std::size_t>(rect.right - rect.left) * (rect.bottom - rect.top) * 4);
+    for (std::size_t i = 0; i < wanted.size(); i += 4) {
+      wanted[i] = GetBValue(colour_), wanted[i + 1] = GetGValue(colour_), wanted[i + 2] = GetRValue(colour_);
+    }
   }
-  ReleaseDC(window_, dc);
-  GdiFlush();
-  pump_messages(200);
+  // The X server shows the window only once it has been mapped, which takes its time on a busy
+  // machine: paint by hand until the screen shows it.
+  (void)pump_until(
+      [&] {
+        HDC dc = GetDC(window_);
+        if (picture_ != nullptr) {
+          blit(window_, dc);
+        } else {
+          RECT client{0, 0, rect.right - rect.left, rect.bottom - rect.top};
+          FillRect(dc, &client, brush_);
+        }
+        ReleaseDC(window_, dc);
+        GdiFlush();
+        return screen_pixels(rect) == wanted;
+      },
+      std::chrono::seconds(20));
 }
 
 PaintedWindow::~PaintedWindow() {

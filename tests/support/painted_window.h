@@ -2,13 +2,16 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "core/document/geometry.h"
 
 namespace nesk::testing {
 
 // A borderless topmost window of one solid colour, or showing a picture 1:1, at a screen
-// rectangle for as long as the object lives. The constructor returns once the window has been
-// painted.
+// rectangle for as long as the object lives. The constructor returns once the screen shows it
+// (or after a generous time, when something covers it).
 class PaintedWindow {
  public:
   PaintedWindow(const RECT& rect, COLORREF colour);
@@ -26,6 +29,9 @@ class PaintedWindow {
   HWND window_ = nullptr;
   HBRUSH brush_ = nullptr;
   HBITMAP picture_ = nullptr;
+  COLORREF colour_ = 0;
+  // The picture as the screen should show it: BGR with a zero fourth byte.
+  std::vector<std::uint8_t> picture_pixels_;
 };
 
 // Dispatches this thread's pending messages for about `milliseconds`.

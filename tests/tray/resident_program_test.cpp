@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "release_signer.h"
 #include "support/message_pump.h"
 #include "support/outside_junk.h"
+#include "support/process_in_folder.h"
 #include "support/temp_folder.h"
 #include "update/release_json.h"
 #include "update/update_check.h"
@@ -34,7 +36,8 @@ struct Started {
 };
 
 // A portable folder (with a blank in its path) holding the resident and a stand-in studio;
-// every process it started or that the log names is ended with the test.
+// every process it started or that the log names is ended with the test, by a handle taken
+// while the process was known to be this folder's.
 class ResidentFolder {
  public:
   explicit ResidentFolder(bool with_studio = true) {
@@ -44,17 +47,17 @@ class ResidentFolder {
     testing::write_bytes(folder_ / L"portable.flag", "");
   }
   ~ResidentFolder() {
-    for (const auto& [pid, line] : studios()) {
-      if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
-        TerminateProcess(process, 9);
-        WaitForSingleObject(process, 5000);
-        CloseHandle(process);
-      }
+    for (const auto& [pid, line] : studios()) (void)studio_process(pid);
+    for (const auto& [pid, process] : studio_processes_) {
+      if (process == nullptr) continue;
+      TerminateProcess(process, 9);
+      WaitForSingleObject(process, 30000);
+      CloseHandle(process);
     }
     for (const Started& started : started_) {
       if (WaitForSingleObject(started.process, 0) == WAIT_TIMEOUT) {
         TerminateProcess(started.process, 9);
-        WaitForSingleObject(started.process, 5000);
+        WaitForSingleObject(started.process, 30000);
       }
       CloseHandle(started.process);
     }
@@ -100,7 +103,14 @@ class ResidentFolder {
     return lines;
   }
   bool wait_for_studios(std::size_t count) {
-    return testing::pump_until([&] { return studios().size() >= count; }, 10s) && studios().size() == count;
+    const bool listed = testing::pump_until([&] { return studios().size() >= count; }, 10s);
+    for (const auto& [pid, line] : studios()) (void)studio_process(pid);
+    return listed && studios().size() == count;
+  }
+  // Whether the studio the log names by this id still runs. The first look takes its handle.
+  bool running(DWORD pid) {
+    const HANDLE process = studio_process(pid);
+    return process != nullptr && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
   }
   std::string file(const wchar_t* name) const { return testing::read_bytes(folder_ / name); }
 
@@ -108,6 +118,14 @@ class ResidentFolder {
   testing::TempFolder root_;
   std::filesystem::path folder_ = root_ / L"with blank";
   std::vector<Started> started_;
+  std::map<DWORD, HANDLE> studio_processes_;
+
+  // The studio's handle, taken at the first look while a program of this folder has the id.
+  HANDLE studio_process(DWORD pid) {
+    const auto found = studio_processes_.find(pid);
+    if (found != studio_processes_.end()) return found->second;
+    return studio_processes_[pid] = testing::open_process_in(pid, folder_);
+  }
 };
 
 HWND studio_window(DWORD pid) {
@@ -122,14 +140,6 @@ std::optional<DWORD> exit_code(HANDLE process, std::chrono::milliseconds limit) 
   DWORD code = 0;
   GetExitCodeProcess(process, &code);
   return code;
-}
-
-bool process_running(DWORD pid) {
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-  if (!process) return false;
-  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return running;
 }
 
 LRESULT send(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
@@ -151,6 +161,25 @@ void quit(ResidentFolder& folder, HWND resident) {
   const Started quitter = folder.start(L"--quit");
   EXPECT_EQ(exit_code(quitter.process, 5s), 0u);
   testing::pump_until([&] { return !IsWindow(resident); }, 15s);
+}
+
+// What the tests end by a process id: only a program of the folder they made, never whatever
+// else has that id now.
+TEST(ResidentProgram, AnIdOpensOnlyWhileAProgramOfTheFolderHasIt) {
+  ResidentFolder folder;
+  HWND resident = folder.start_resident(L"--background");
+  ASSERT_TRUE(resident);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(resident, &pid);
+  const testing::TempFolder elsewhere;
+  EXPECT_EQ(testing::open_process_in(pid, elsewhere.path()), nullptr);
+  EXPECT_EQ(testing::open_process_in(GetCurrentProcessId(), folder.folder()), nullptr);
+  const HANDLE opened = testing::open_process_in(pid, folder.folder());
+  ASSERT_NE(opened, nullptr);
+  quit(folder, resident);
+  EXPECT_EQ(WaitForSingleObject(opened, 30000), WAIT_OBJECT_0);
+  CloseHandle(opened);
+  EXPECT_EQ(testing::open_process_in(pid, folder.folder()), nullptr) << "an ended program";
 }
 
 TEST(ResidentProgram, SecondStartHandsItsRequestToTheFirstAndExits) {
@@ -182,7 +211,7 @@ TEST(ResidentProgram, QuitEndsTheResidentAndItsStudios) {
   const Started quitter = folder.start(L"--quit --capture");
   EXPECT_EQ(exit_code(quitter.process, 5s), 0u);
   EXPECT_EQ(exit_code(resident_process.process, 10s), 0u);
-  EXPECT_FALSE(process_running(studio));
+  EXPECT_FALSE(folder.running(studio));
   EXPECT_EQ(folder.studios().size(), 1u);
 }
 
@@ -210,7 +239,7 @@ TEST(ResidentProgram, CaptureWithThePanelOpenClosesItFirst) {
   ASSERT_TRUE(studio_window(panel));
   PostMessageW(core::find_resident(), core::MSG_CAPTURE, 0, 0);
   ASSERT_TRUE(folder.wait_for_studios(2));
-  EXPECT_FALSE(process_running(panel));
+  EXPECT_FALSE(folder.running(panel));
   EXPECT_NE(folder.studios()[1].second.find("--capture"), std::string::npos);
   quit(folder, core::find_resident());
   EXPECT_EQ(exit_code(resident_process.process, 10s), 0u);
@@ -275,7 +304,7 @@ TEST(ResidentProgram, WithoutAWaiterThreadTheSlotIsPolled) {
   HWND studio = studio_window(folder.studios()[0].first);
   ASSERT_TRUE(studio);
   PostMessageW(studio, WM_CLOSE, 0, 0);
-  testing::pump_until([&] { return !process_running(folder.studios()[0].first); }, 5s);
+  testing::pump_until([&] { return !folder.running(folder.studios()[0].first); }, 5s);
   PostMessageW(resident, core::MSG_CAPTURE, 0, 0);
   EXPECT_TRUE(folder.wait_for_studios(2));
   quit(folder, resident);
@@ -293,7 +322,7 @@ TEST(ResidentProgram, QuitEndsAfterItsDeadlineWhenAStudioStays) {
   EXPECT_EQ(exit_code(quitter.process, 5s), 0u);
   EXPECT_EQ(exit_code(resident_process.process, 10s), 0u);
   EXPECT_GE(std::chrono::steady_clock::now() - before, 1500ms);
-  EXPECT_TRUE(process_running(folder.studios()[0].first));
+  EXPECT_TRUE(folder.running(folder.studios()[0].first));
 }
 
 // Holds a hotkey for this process, as another program would.
@@ -385,7 +414,7 @@ TEST(ResidentProgram, IconClicksOpenThePanelAndCloseIt) {
   const DWORD panel = folder.studios()[0].first;
   ASSERT_TRUE(studio_window(panel));
   click();
-  EXPECT_TRUE(testing::pump_until([&] { return !process_running(panel); }, 10s)) << "the panel was not closed";
+  EXPECT_TRUE(testing::pump_until([&] { return !folder.running(panel); }, 10s)) << "the panel was not closed";
   click();
   EXPECT_TRUE(folder.wait_for_studios(2)) << "one new panel after the old one ended";
   quit(folder, resident);
@@ -456,20 +485,21 @@ TEST(ResidentProgram, PrintScreenOpensTheRealCaptureWindowAndQuitEndsEverything)
     capture = FindWindowW(nullptr, L"tavrin.nesk \u2022 capture");
     return capture && IsWindowVisible(capture);
   }, 30s));
+  // Taken while its window shows, so the handle names the studio and nothing that reuses its id.
   DWORD studio_pid = 0;
   if (capture) GetWindowThreadProcessId(capture, &studio_pid);
+  const HANDLE studio = testing::open_process_in(studio_pid, folder);
+  EXPECT_TRUE(studio) << "the capture window's studio";
   const PROCESS_INFORMATION quitter = start(L"--quit");
   EXPECT_EQ(exit_code(quitter.hProcess, 5s), 0u);
   CloseHandle(quitter.hProcess);
   EXPECT_EQ(exit_code(resident.hProcess, 15s), 0u);
-  EXPECT_FALSE(studio_pid != 0 && process_running(studio_pid));
+  EXPECT_FALSE(studio != nullptr && WaitForSingleObject(studio, 0) == WAIT_TIMEOUT);
   if (WaitForSingleObject(resident.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(resident.hProcess, 9);
   CloseHandle(resident.hProcess);
-  if (studio_pid != 0) {
-    if (HANDLE studio = OpenProcess(PROCESS_TERMINATE, FALSE, studio_pid)) {
-      TerminateProcess(studio, 9);
-      CloseHandle(studio);
-    }
+  if (studio != nullptr) {
+    TerminateProcess(studio, 9);
+    CloseHandle(studio);
   }
 }
 

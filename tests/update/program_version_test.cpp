@@ -9,6 +9,7 @@
 
 #include "core/unicode.h"
 #include "update/release.h"
+#include "update/semantic_version.h"
 
 namespace nesk::update {
 namespace {
@@ -49,7 +50,7 @@ class VersionResource {
   std::vector<std::byte> data_;
 };
 
-// "0.2.2" as the fixed part of a version resource holds it: major.minor, patch.0.
+// "1.2.3" as the fixed part of a version resource holds it: major.minor, patch.0.
 std::uint64_t packed(std::string_view version) {
   std::uint64_t parts[3] = {};
   const char* at = version.data();
@@ -84,7 +85,12 @@ TEST(ProgramVersion, BothProgramsCarryTheCurrentVersion) {
   }
 }
 
-TEST(ProgramVersion, CurrentVersionIsTheShippedOne) { EXPECT_EQ(CURRENT_VERSION, "0.2.2"); }
+// The programs report the version the build was configured with, and it is one the update check
+// can compare.
+TEST(ProgramVersion, CurrentVersionIsTheBuildsVersion) {
+  EXPECT_EQ(CURRENT_VERSION, NESK_BUILD_VERSION);
+  EXPECT_TRUE(parse_semantic_version(CURRENT_VERSION)) << CURRENT_VERSION;
+}
 
 }  // namespace
 }  // namespace nesk::update

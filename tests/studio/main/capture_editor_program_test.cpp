@@ -14,6 +14,7 @@
 
 #include "core/document/render.h"
 #include "core/recent.h"
+#include "core/unicode.h"
 #include "studio/editor/editor.h"
 #include "support/painted_window.h"
 #include "support/temp_folder.h"
@@ -106,7 +107,7 @@ core::Bitmap steady_shot(const char* name) {
 
 // Waits for the screen to change from `from`, then for it to settle.
 bool changed_then_steady(const core::Bitmap& from, const char* name) {
-  if (!pump_until([&] { return screen_shot(nullptr).pixels != from.pixels; }, 15s)) return false;
+  if (!pump_until([&] { return screen_shot(nullptr).pixels != from.pixels; }, 30s)) return false;
   (void)steady_shot(name);
   return true;
 }
@@ -255,71 +256,128 @@ struct Pattern {
   testing::PaintedWindow right{RECT{500, 150, 700, 350}, ramps(200, 200, 40)};
 };
 
-// Waits until the editor's first frame is on screen (the whole desktop dimmed).
-bool editor_shown(const core::Bitmap& before) {
+// Whether two screenshots agree over a patch, within `tolerance` per channel.
+bool same_patch(const core::Bitmap& a, const core::Bitmap& b, const core::IntRect& patch, int tolerance = 2) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (std::int32_t y = patch.y; y < patch.y + static_cast<std::int32_t>(patch.height); ++y) {
+    for (std::int32_t x = patch.x; x < patch.x + static_cast<std::int32_t>(patch.width); ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(a.pixels[i + c] - b.pixels[i + c]) > tolerance) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Looks at the screen until `test` passes; the passing look is kept in `shot` when given.
+bool screen_until(const std::function<bool(const core::Bitmap&)>& test, core::Bitmap* shot = nullptr) {
   return pump_until([&] {
-    const core::Bitmap now = screen_shot(nullptr);
-    return now.width == before.width && now.pixels != before.pixels;
+    core::Bitmap now = screen_shot(nullptr);
+    if (!test(now)) return false;
+    if (shot != nullptr) *shot = std::move(now);
+    return true;
   }, 30s);
 }
 
+// Waits until the editor's first frame is on screen (the whole desktop dimmed) and the studio
+// has the keyboard: keys sent before then would go elsewhere.
+::testing::AssertionResult editor_shown(const core::Bitmap& before, const PortableStudio& studio) {
+  DWORD front_pid = 0;
+  bool dimmed = false;
+  const bool shown = pump_until([&] {
+    GetWindowThreadProcessId(GetForegroundWindow(), &front_pid);
+    const core::Bitmap now = screen_shot(nullptr);
+    dimmed = now.width == before.width && now.pixels != before.pixels;
+    return dimmed && front_pid == studio.pid();
+  }, 30s);
+  if (shown) return ::testing::AssertionSuccess();
+  wchar_t title[128] = {};
+  GetWindowTextW(GetForegroundWindow(), title, 128);
+  return ::testing::AssertionFailure() << (dimmed ? "dimmed" : "not dimmed") << "; in front: \"" << core::utf8_lossy(title)
+                                       << "\" of process " << front_pid << ", the studio is " << studio.pid();
+}
+
 std::uint32_t clipboard_sequence() { return GetClipboardSequenceNumber(); }
+
+// The clipboard's bitmap once its sequence number has moved on from `sequence` and whoever wrote
+// it has closed it again (until then it cannot be opened).
+std::optional<core::Bitmap> clipboard_bitmap_after(std::uint32_t sequence) {
+  std::optional<core::Bitmap> copied;
+  (void)pump_until([&] { return clipboard_sequence() != sequence && (copied = clipboard_bitmap()).has_value(); }, 30s);
+  return copied;
+}
+
+// Patches of the pattern away from the selection's edges, handles, the loupe and the stroke.
+constexpr core::IntRect kInsideRegion{320, 278, 40, 14};
 
 TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
   testing::TempFolder temp;
   const std::filesystem::path saves = temp.path() / L"saves";
   Pattern pattern;
-  testing::pump_messages(200);
   const core::Bitmap before = screen_shot("editor_0_before.png");
   ASSERT_GT(before.width, 0u);
 
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
   (void)steady_shot("editor_1_overlay.png");
 
   const Dragged dragged = drag({300, 200}, {600, 300});
   ASSERT_TRUE(within_a_pixel(dragged.from, {300, 200}) && within_a_pixel(dragged.to, {600, 300}));
   const core::IntRect region = dragged.rect();
+  // The region shows the pattern undimmed once the editor has taken the drag.
+  core::Bitmap plain;
+  ASSERT_TRUE(screen_until([&](const core::Bitmap& now) { return same_patch(now, before, kInsideRegion); }, &plain))
+      << "the region was not picked";
   (void)steady_shot("editor_2_region.png");
 
   std::uint32_t sequence = clipboard_sequence();
   send_key('C', true);
-  ASSERT_TRUE(pump_until([&] { return clipboard_sequence() != sequence; }, 10s));
-  std::optional<core::Bitmap> copied = clipboard_bitmap();
+  std::optional<core::Bitmap> copied = clipboard_bitmap_after(sequence);
   ASSERT_TRUE(copied);
   // Exactly the pixels the pointer went around.
   EXPECT_EQ(*copied, crop(before, region));
 
+  // The stroke crosses the region's middle; the whole of it is there once its end shows.
+  const core::IntRect stroke_middle{446, 246, 8, 8}, stroke_end{538, 264, 8, 8};
+  const auto stroke_shown = [&](const core::Bitmap& now) {
+    return !same_patch(now, plain, stroke_middle, 0) && !same_patch(now, plain, stroke_end, 0);
+  };
   send_key('B');
   drag({350, 230}, {550, 270});
+  ASSERT_TRUE(screen_until(stroke_shown)) << "no brush stroke";
   const core::Bitmap with_stroke = steady_shot("editor_3_brush.png");
   send_key('Z', true);
-  EXPECT_TRUE(changed_then_steady(with_stroke, "editor_4_undo.png"));
+  EXPECT_TRUE(screen_until([&](const core::Bitmap& now) {
+    return same_patch(now, plain, stroke_middle, 0) && same_patch(now, plain, stroke_end, 0);
+  })) << "undo left the stroke";
+  (void)steady_shot("editor_4_undo.png");
   send_key('Y', true);
-  EXPECT_TRUE(pump_until([&] { return screen_shot(nullptr).pixels == with_stroke.pixels; }, 15s));
+  EXPECT_TRUE(pump_until([&] { return screen_shot(nullptr).pixels == with_stroke.pixels; }, 30s));
   (void)screen_shot("editor_5_redo.png");
 
   send_key('S', true);
-  ASSERT_TRUE(pump_until([&] { return files_in(saves).size() == 1; }, 10s));
+  ASSERT_TRUE(pump_until([&] { return files_in(saves).size() == 1; }, 30s));
   const std::filesystem::path saved = files_in(saves)[0];
   EXPECT_EQ(saved.extension(), L".png");
-  const std::vector<std::filesystem::path> recent = core::load_recent(studio.data());
+  // The recent list is written just after the file.
+  std::vector<std::filesystem::path> recent;
+  EXPECT_TRUE(pump_until([&] { return (recent = core::load_recent(studio.data())).size() == 1; }, 30s));
   ASSERT_EQ(recent.size(), 1u);
   EXPECT_TRUE(std::filesystem::equivalent(recent[0], saved));
   (void)steady_shot("editor_6_saved.png");
 
   sequence = clipboard_sequence();
   send_key(VK_RETURN);
-  EXPECT_EQ(studio.wait(20s), DWORD{0});
+  EXPECT_EQ(studio.wait(60s), DWORD{0});
   EXPECT_EQ(files_in(saves).size(), 1u);
-  ASSERT_TRUE(pump_until([&] { return clipboard_sequence() != sequence; }, 10s));
+  copied = clipboard_bitmap_after(sequence);
+  ASSERT_TRUE(copied);
   const std::vector<std::uint8_t> file = read_bytes(saved);
   EXPECT_EQ(clipboard_png(), file);
   core::Result<core::Bitmap> decoded = ui::win32::decode_image_file(saved);
   ASSERT_TRUE(decoded);
-  copied = clipboard_bitmap();
-  ASSERT_TRUE(copied);
   EXPECT_EQ(*copied, opaque(decoded.value()));
   EXPECT_EQ(decoded.value().width, region.width);
   EXPECT_EQ(decoded.value().height, region.height);
@@ -333,33 +391,45 @@ TEST(CaptureEditorProgram, TypedTextsAndACropShrunkByKeysAreInTheSavedFile) {
   testing::TempFolder temp;
   const std::filesystem::path saves = temp.path() / L"saves";
   Pattern pattern;
-  testing::pump_messages(200);
   const core::Bitmap before = screen_shot(nullptr);
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
 
   core::IntRect area = drag({300, 200}, {600, 340}).rect();
+  ASSERT_TRUE(screen_until([&](const core::Bitmap& now) { return same_patch(now, before, kInsideRegion); }))
+      << "the region was not picked";
   const core::Bitmap region = steady_shot("editor_11_text_region.png");
   // The bottom-right corner moves: Shift+Left twice and Left take 21 pixels off the right,
-  // Shift+Up 10 off the bottom.
+  // Shift+Up 10 off the bottom. The last key has been taken once the rows it gave up are dimmed.
   press({VK_SHIFT, VK_LEFT}, 2);
   press({VK_LEFT});
   press({VK_SHIFT, VK_UP});
   area.width -= 21;
   area.height -= 10;
-  EXPECT_TRUE(changed_then_steady(region, "editor_12_crop_keys.png"));
+  const core::IntRect given_up{330, static_cast<std::int32_t>(core::rect_bottom(area)) + 3, 10, 4};
+  EXPECT_TRUE(screen_until([&](const core::Bitmap& now) { return !same_patch(now, before, given_up); }))
+      << "the crop keys were not taken";
+  core::Bitmap cropped = steady_shot("editor_12_crop_keys.png");
 
-  // A click with the text tool opens the text bar under the toolbar; Enter applies the text.
+  // A click with the text tool opens the text bar under the toolbar; Enter applies the text. The
+  // text tool changes the toolbar, which shows when the key has been taken.
   send_key('T');
+  ASSERT_TRUE(changed_then_steady(cropped, nullptr)) << "the text tool was not chosen";
   std::vector<core::Annotation> texts;
   const auto type_at = [&](POINT at, const std::function<void()>& type, const char* shot) {
     const core::Bitmap closed = steady_shot(nullptr);
     const POINT clicked = click_at(at);
     ASSERT_TRUE(within_a_pixel(clicked, at));
     ASSERT_TRUE(changed_then_steady(closed, nullptr)) << "the text bar opens";
+    const core::Bitmap open = steady_shot(nullptr);
     type();
     send_key(VK_RETURN);
+    // Applied once the bar has gone again from under the toolbar at the top of the display.
+    const core::IntRect under_toolbar{0, 75, open.width, 95};
+    ASSERT_FALSE(same_patch(open, closed, under_toolbar, 0)) << "no text bar under the toolbar";
+    EXPECT_TRUE(screen_until([&](const core::Bitmap& now) { return same_patch(now, closed, under_toolbar, 0); }))
+        << "the text bar did not close";
     (void)steady_shot(shot);
     core::Annotation a = core::new_annotation(core::Tool::Text, static_cast<float>(clicked.x), static_cast<float>(clicked.y),
                                               editor::DEFAULT_TOOL_SIZES[static_cast<std::size_t>(core::Tool::Text)],
@@ -382,7 +452,7 @@ TEST(CaptureEditorProgram, TypedTextsAndACropShrunkByKeysAreInTheSavedFile) {
   }
 
   send_key('S', true);
-  ASSERT_TRUE(pump_until([&] { return files_in(saves).size() == 1; }, 10s));
+  ASSERT_TRUE(pump_until([&] { return files_in(saves).size() == 1; }, 30s));
   core::Result<core::Bitmap> decoded = ui::win32::decode_image_file(files_in(saves)[0]);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded.value().width, area.width);
@@ -401,28 +471,30 @@ TEST(CaptureEditorProgram, TypedTextsAndACropShrunkByKeysAreInTheSavedFile) {
   }
   EXPECT_TRUE(opaque(decoded.value()) == drawn) << "the saved file is the crop with the two texts";
   send_key(VK_RETURN);
-  EXPECT_EQ(studio.wait(20s), DWORD{0});
+  EXPECT_EQ(studio.wait(60s), DWORD{0});
 }
 
 TEST(CaptureEditorProgram, WindowModePicksThePatternWindow) {
   testing::TempFolder temp;
   Pattern pattern;
-  testing::pump_messages(200);
   const core::Bitmap before = screen_shot(nullptr);
   PortableStudio studio = capture_studio(temp.path() / L"saves");
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
   send_key('2');
   send_mouse(0, {600, 250});
+  // The window under the pointer is the one shown undimmed.
+  const core::IntRect in_right_window{520, 170, 20, 20};
+  ASSERT_TRUE(screen_until([&](const core::Bitmap& now) { return same_patch(now, before, in_right_window); }))
+      << "the pattern window is not highlighted";
   const core::Bitmap hovering = steady_shot("editor_7_window_mode.png");
   send_mouse(MOUSEEVENTF_LEFTDOWN, {600, 250});
   send_mouse(MOUSEEVENTF_LEFTUP, {600, 250});
   EXPECT_TRUE(changed_then_steady(hovering, "editor_8_window_picked.png"));
   const std::uint32_t sequence = clipboard_sequence();
   send_key(VK_RETURN);
-  EXPECT_EQ(studio.wait(20s), DWORD{0});
-  ASSERT_TRUE(pump_until([&] { return clipboard_sequence() != sequence; }, 10s));
-  const std::optional<core::Bitmap> copied = clipboard_bitmap();
+  EXPECT_EQ(studio.wait(60s), DWORD{0});
+  const std::optional<core::Bitmap> copied = clipboard_bitmap_after(sequence);
   ASSERT_TRUE(copied);
   ASSERT_EQ(copied->width, 200u);
   ASSERT_EQ(copied->height, 200u);
@@ -434,20 +506,19 @@ TEST(CaptureEditorProgram, WindowModePicksThePatternWindow) {
 TEST(CaptureEditorProgram, ScreenModeCopiesTheWholeDisplay) {
   testing::TempFolder temp;
   Pattern pattern;
-  testing::pump_messages(200);
   const core::Bitmap before = screen_shot(nullptr);
   PortableStudio studio = capture_studio(temp.path() / L"saves");
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
   send_key('3');
-  const core::Bitmap overlay = steady_shot(nullptr);
   click({900, 600});
-  EXPECT_TRUE(changed_then_steady(overlay, "editor_9_screen_mode.png"));
+  // The whole display is picked: nothing is dimmed any more.
+  EXPECT_TRUE(screen_until([&](const core::Bitmap& now) { return same_patch(now, before, kInsideRegion); }));
+  (void)steady_shot("editor_9_screen_mode.png");
   const std::uint32_t sequence = clipboard_sequence();
   send_key(VK_RETURN);
-  EXPECT_EQ(studio.wait(20s), DWORD{0});
-  ASSERT_TRUE(pump_until([&] { return clipboard_sequence() != sequence; }, 10s));
-  const std::optional<core::Bitmap> copied = clipboard_bitmap();
+  EXPECT_EQ(studio.wait(60s), DWORD{0});
+  const std::optional<core::Bitmap> copied = clipboard_bitmap_after(sequence);
   ASSERT_TRUE(copied);
   EXPECT_EQ(*copied, before);
 }
@@ -458,9 +529,9 @@ TEST(CaptureEditorProgram, EscapeInTheOverlayExitsWithoutAFile) {
   const core::Bitmap before = screen_shot(nullptr);
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
   send_key(VK_ESCAPE);
-  EXPECT_EQ(studio.wait(20s), DWORD{0});
+  EXPECT_EQ(studio.wait(60s), DWORD{0});
   EXPECT_TRUE(files_in(saves).empty());
 }
 
@@ -472,13 +543,14 @@ TEST(CaptureEditorProgram, AnUncreatableSaveFolderShowsTheErrorAndKeepsTheWindow
   const core::Bitmap before = screen_shot(nullptr);
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
-  ASSERT_TRUE(editor_shown(before));
+  ASSERT_TRUE(editor_shown(before, studio));
   drag({300, 200}, {600, 300});
+  ASSERT_TRUE(screen_until([&](const core::Bitmap& now) { return same_patch(now, before, kInsideRegion); }));
   const core::Bitmap picked = steady_shot(nullptr);
   send_key(VK_RETURN);
   // The status line appears near the bottom of the display.
   const int w = static_cast<int>(picked.width), h = static_cast<int>(picked.height);
-  EXPECT_TRUE(pump_until([&] { return crop(screen_shot(nullptr), 0, h - 80, w, 60) != crop(picked, 0, h - 80, w, 60); }, 15s));
+  EXPECT_TRUE(pump_until([&] { return crop(screen_shot(nullptr), 0, h - 80, w, 60) != crop(picked, 0, h - 80, w, 60); }, 30s));
   (void)steady_shot("editor_10_save_error.png");
   EXPECT_FALSE(studio.wait(500ms).has_value());
   EXPECT_FALSE(std::filesystem::exists(saves));

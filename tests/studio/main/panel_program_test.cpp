@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -27,9 +28,11 @@ const std::string kSettings = "{\"language\": \"En\", \"theme\": \"Light\", \"mo
 
 HWND wait_for_panel() {
   HWND found = nullptr;
-  pump_until([&] { return (found = FindWindowW(nullptr, L"tavrin.nesk \u2022 panel")) != nullptr && IsWindowVisible(found); },
-             30s);
-  settle(500ms);
+  // Shown and in front: keys sent before it has the keyboard would go elsewhere.
+  pump_until([&] {
+    found = FindWindowW(nullptr, L"tavrin.nesk \u2022 panel");
+    return found != nullptr && IsWindowVisible(found) && GetForegroundWindow() == found;
+  }, 30s);
   return found;
 }
 
@@ -73,12 +76,12 @@ TEST(PanelProgram, TheKeyboardTurnsOnTheCursorAndTheFileIsWrittenWhole) {
   const core::Result<std::string> text = core::format_settings(expected);
   ASSERT_TRUE(text);
   std::optional<std::string> written;
-  pump_until([&] { return (written = read_file(studio.data() / L"settings.json")) && *written == text.value(); }, 5s);
+  pump_until([&] { return (written = read_file(studio.data() / L"settings.json")) && *written == text.value(); }, 30s);
   EXPECT_EQ(written, text.value());
   press({VK_ESCAPE});
   press({VK_ESCAPE});
   press({VK_ESCAPE});
-  EXPECT_EQ(studio.wait(10s), std::optional<DWORD>(0));
+  EXPECT_EQ(studio.wait(60s), std::optional<DWORD>(0));
 }
 
 TEST(PanelProgram, ChoosingDarkTurnsTheBackgroundDark) {
@@ -88,22 +91,29 @@ TEST(PanelProgram, ChoosingDarkTurnsTheBackgroundDark) {
   ASSERT_NE(panel, nullptr);
   // Appearance: Back, Dismiss, then the three theme options.
   press_control(2, 5);
-  settle(300ms);
-  RECT rect{};
-  GetWindowRect(panel, &rect);
-  const RECT screen = virtual_screen();
-  const core::Bitmap shot = screen_shot("panel_program_dark.png");
-  core::Settings dark = core::load_settings(studio.data());
-  EXPECT_EQ(dark.theme, core::Theme::Dark);
+  core::Settings dark;
+  EXPECT_TRUE(pump_until([&] { return (dark = core::load_settings(studio.data())).theme == core::Theme::Dark; }, 30s));
   ui::Globals globals;
   const ui::Rgba want = ui::to_rgba(design::resolve_palette(dark, globals, 1).background);
-  const int x = rect.left + 5 - screen.left, y = (rect.top + rect.bottom) / 2 - screen.top;
-  const std::uint8_t* px = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * 4];
-  EXPECT_NEAR(px[0], want.r * 255, 2);
-  EXPECT_NEAR(px[1], want.g * 255, 2);
-  EXPECT_NEAR(px[2], want.b * 255, 2);
+  const auto background_at = [&](const core::Bitmap& shot, int channel) {
+    RECT rect{};
+    GetWindowRect(panel, &rect);
+    const RECT screen = virtual_screen();
+    const int x = rect.left + 5 - screen.left, y = (rect.top + rect.bottom) / 2 - screen.top;
+    return static_cast<int>(shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * 4 + channel]);
+  };
+  const auto dark_shown = [&](const core::Bitmap& shot) {
+    return std::abs(background_at(shot, 0) - want.r * 255) <= 2 && std::abs(background_at(shot, 1) - want.g * 255) <= 2 &&
+           std::abs(background_at(shot, 2) - want.b * 255) <= 2;
+  };
+  core::Bitmap shot;
+  pump_until([&] { return dark_shown(shot = screen_shot(nullptr)); }, 30s);
+  (void)screen_shot("panel_program_dark.png");
+  EXPECT_NEAR(background_at(shot, 0), want.r * 255, 2);
+  EXPECT_NEAR(background_at(shot, 1), want.g * 255, 2);
+  EXPECT_NEAR(background_at(shot, 2), want.b * 255, 2);
   PostMessageW(panel, WM_CLOSE, 0, 0);
-  EXPECT_EQ(studio.wait(10s), std::optional<DWORD>(0));
+  EXPECT_EQ(studio.wait(60s), std::optional<DWORD>(0));
 }
 
 TEST(PanelProgram, TheSignInSwitchWritesAndRemovesTheRunValue) {
@@ -114,14 +124,15 @@ TEST(PanelProgram, TheSignInSwitchWritesAndRemovesTheRunValue) {
   ASSERT_NE(panel, nullptr);
   // Application: Back, Dismiss, the three languages, then the sign-in switch.
   press_control(3, 6);
-  const std::optional<std::wstring> value = run_value();
+  std::optional<std::wstring> value;
+  pump_until([&] { return (value = run_value()).has_value(); }, 30s);
   ASSERT_TRUE(value);
   EXPECT_TRUE(value->ends_with(L"\" --background")) << std::filesystem::path(*value).string();
   EXPECT_EQ(value->front(), L'"');
   press({VK_SPACE});
-  EXPECT_FALSE(run_value());
+  EXPECT_TRUE(pump_until([] { return !run_value(); }, 30s)) << "the Run value stays";
   PostMessageW(panel, WM_CLOSE, 0, 0);
-  EXPECT_EQ(studio.wait(10s), std::optional<DWORD>(0));
+  EXPECT_EQ(studio.wait(60s), std::optional<DWORD>(0));
   RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, L"tavrin.nesk");
 }
 

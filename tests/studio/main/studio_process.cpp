@@ -91,7 +91,7 @@ PortableStudio::~PortableStudio() {
   if (!started_) return;
   if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
     TerminateProcess(process_.hProcess, 9);
-    WaitForSingleObject(process_.hProcess, 5000);
+    WaitForSingleObject(process_.hProcess, 30000);  // slow under load; the next test needs it gone
   }
   CloseHandle(process_.hProcess);
   CloseHandle(process_.hThread);

@@ -54,12 +54,11 @@ TEST(StudioProgram, ThePanelIsAnnouncedPlacedAndClosesWithCodeZero) {
   (void)screen_shot("studio_panel.png");
 
   PostMessageW(panel, WM_CLOSE, 0, 0);
-  EXPECT_EQ(studio.wait(20s), DWORD{0});
+  EXPECT_EQ(studio.wait(60s), DWORD{0});
 }
 
 TEST(StudioProgram, TheCaptureWindowShowsTheDesktopAsItWasWhenStarted) {
   std::optional<testing::PaintedWindow> pattern(std::in_place, RECT{260, 180, 260 + 333, 180 + 211}, RGB(220, 40, 120));
-  testing::pump_messages(200);
   const core::Bitmap before = screen_shot("studio_capture_before.png");
   ASSERT_GT(before.width, 0u);
 
@@ -89,7 +88,7 @@ TEST(StudioProgram, TheCaptureWindowShowsTheDesktopAsItWasWhenStarted) {
   EXPECT_TRUE(pump_until([&] { return pattern_shown(after = screen_shot("studio_capture.png")); }, 30s));
 
   PostMessageW(capture, WM_CLOSE, 0, 0);
-  EXPECT_EQ(studio.wait(20s), DWORD{0});
+  EXPECT_EQ(studio.wait(60s), DWORD{0});
 }
 
 // Another process on the desktop sends the windows junk: the automation message and every

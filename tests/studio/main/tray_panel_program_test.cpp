@@ -20,8 +20,10 @@
 #include "core/unicode.h"
 #include "local_host.h"
 #include "release_signer.h"
+#include "studio/design/button_fill.h"
 #include "studio/design/palette.h"
 #include "studio_process.h"
+#include "support/process_in_folder.h"
 #include "update/installer.h"
 #include "update/release_json.h"
 #include "update/update_check.h"
@@ -160,14 +162,14 @@ class TrayPanelProgram : public ::testing::Test {
     if (resident_ && process_running(resident_)) {
       const HANDLE quitter = start(L"--quit");
       if (quitter) wait_for_exit(quitter, 5s);
-      wait_for_exit(resident_, 10s);
+      wait_for_exit(resident_, 60s);
     }
     std::vector<HANDLE> all = studios_;
     if (resident_) all.push_back(resident_);
     for (HANDLE process : all) {
       if (process_running(process)) {
         TerminateProcess(process, 9);
-        WaitForSingleObject(process, 5000);
+        WaitForSingleObject(process, 30000);
       }
     }
     for (HANDLE process : started_) CloseHandle(process);
@@ -206,18 +208,32 @@ class TrayPanelProgram : public ::testing::Test {
   HWND open_panel() {
     send_mouse(0, kCursor);
     const HANDLE second = start(L"");
-    EXPECT_TRUE(second && wait_for_exit(second, 10s));
+    EXPECT_TRUE(second && wait_for_exit(second, 60s));
     const HWND panel = wait_for_window(kPanelTitle);
     if (panel) track_studio(panel);
-    settle(800ms);
+    // Keys sent before the panel has the keyboard would go elsewhere.
+    EXPECT_TRUE(pump_until([&] { return panel && GetForegroundWindow() == panel; }, 30s)) << "the panel is not in front";
     return panel;
   }
 
-  // The studio process that shows the window, kept so that the test can wait for it or end it.
+  // The screen once both saved pictures show whole in their boxes: they are decoded in the
+  // background after the panel opens.
+  static core::Bitmap thumbnails_shown(HWND panel) {
+    core::Bitmap shot;
+    EXPECT_TRUE(pump_until([&] {
+      shot = screen_shot(nullptr);
+      const RECT rect = window_rect(panel);
+      return find_colour(shot, rect, kRed).count >= 1500 && find_colour(shot, rect, kGreen).count >= 1500;
+    }, 30s)) << "no thumbnails";
+    return shot;
+  }
+
+  // The studio process that shows the window, kept so that the test can wait for it or end it;
+  // only this folder's studio, should the window have gone and its id been reused.
   HANDLE track_studio(HWND window) {
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    const HANDLE process = testing::open_process_in(pid, folder_);
     if (process) studios_.push_back(process);
     return process;
   }
@@ -233,6 +249,20 @@ class TrayPanelProgram : public ::testing::Test {
     const RECT rect = window_rect(panel);
     const core::Bitmap shot = screen_shot(shot_name);
     return close_to(pixel(shot, rect.left + 8, rect.bottom - 12), to_colour(palette_.accent_soft, palette_.background));
+  }
+  // Whether the status line comes (or goes, `shown` false) within a generous time.
+  bool status_becomes(HWND panel, bool shown, const char* shot_name) {
+    const bool reached = pump_until([&] { return status_shown(panel, nullptr) == shown; }, 30s);
+    (void)screen_shot(shot_name);
+    return reached;
+  }
+
+  // The saved settings once `done` holds for them, or as they are when the time is up.
+  template <class Done>
+  core::Settings settings_when(Done&& done) const {
+    core::Settings saved = saved_settings();
+    (void)pump_until([&] { return done(saved = saved_settings()); }, 30s);
+    return saved;
   }
 
   // From the home page to a settings section: Tab to "preferences", then to the section's row.
@@ -259,7 +289,8 @@ TEST_F(TrayPanelProgram, PanelOpensByTheCursorWithThumbnailsOfTheSavedPictures) 
   const HWND panel = open_panel();
   ASSERT_TRUE(panel);
   const RECT rect = window_rect(panel);
-  const core::Bitmap shot = screen_shot("tray_panel_home.png");
+  const core::Bitmap shot = thumbnails_shown(panel);
+  (void)screen_shot("tray_panel_home.png");
   // No icon rectangle here: the panel stands centred above the cursor, a gap of 8 away (the
   // cursor's own position: absolute input lands within a pixel of kCursor).
   ASSERT_FALSE(core::tray_icon_rect());
@@ -299,9 +330,10 @@ TEST_F(TrayPanelProgram, SettingsFromASecondStartTurnTheOpenPanelToItsSettings) 
   ASSERT_TRUE(panel);
   const HANDLE panel_process = studios_.back();
   const auto thumbnails = [&] { return find_colour(screen_shot(nullptr), window_rect(panel), kRed).count; };
+  (void)thumbnails_shown(panel);
   ASSERT_GT(thumbnails(), 0) << "the home page with the saved pictures";
   const HANDLE request = start(L"--settings");
-  EXPECT_TRUE(request && wait_for_exit(request, 10s));
+  EXPECT_TRUE(request && wait_for_exit(request, 60s));
   EXPECT_TRUE(pump_until([&] { return thumbnails() == 0; }, 10s)) << "still on the home page";
   (void)screen_shot("tray_panel_settings_request.png");
   EXPECT_EQ(FindWindowW(nullptr, kPanelTitle), panel);
@@ -314,7 +346,7 @@ TEST_F(TrayPanelProgram, TheScriptsRowSaysCouldNotOpenAndStartsNothing) {
   ASSERT_TRUE(start_resident());
   const HWND panel = open_panel();
   ASSERT_TRUE(panel);
-  const core::Bitmap shot = screen_shot(nullptr);
+  const core::Bitmap shot = thumbnails_shown(panel);
   EXPECT_FALSE(status_shown(panel, nullptr));
   const Patch red = find_colour(shot, window_rect(panel), kRed), green = find_colour(shot, window_rect(panel), kGreen);
   ASSERT_GT(red.count, 0);
@@ -322,7 +354,7 @@ TEST_F(TrayPanelProgram, TheScriptsRowSaysCouldNotOpenAndStartsNothing) {
   // The script's row, on its name beside the empty box.
   const RECT box = thumbnail_box(red, green, 2);
   click({box.right + 80, (box.top + box.bottom) / 2});
-  EXPECT_TRUE(status_shown(panel, "tray_panel_could_not_open.png"));
+  EXPECT_TRUE(status_becomes(panel, true, "tray_panel_could_not_open.png"));
   settle(2s);
   EXPECT_FALSE(std::filesystem::exists(marker()));
   EXPECT_TRUE(IsWindow(panel));
@@ -348,7 +380,7 @@ TEST_F(TrayPanelProgram, ChosenFolderMustBeAbsoluteAndIsSaved) {
   // "visit", "cancel-folder" (no subfolder rows in the empty start folder), "use-folder".
   press({VK_TAB}, 3);
   press({VK_SPACE});
-  EXPECT_TRUE(status_shown(panel, "tray_panel_picker_relative.png"));
+  EXPECT_TRUE(status_becomes(panel, true, "tray_panel_picker_relative.png"));
   EXPECT_EQ(saved_settings().folder, settings_.folder);
 
   const std::filesystem::path chosen = root_ / L"chosen";
@@ -358,9 +390,8 @@ TEST_F(TrayPanelProgram, ChosenFolderMustBeAbsoluteAndIsSaved) {
   type_text(chosen.wstring());
   press({VK_TAB}, 3);
   press({VK_SPACE});
-  (void)screen_shot("tray_panel_picker_used.png");
-  EXPECT_EQ(saved_settings().folder, chosen);
-  EXPECT_FALSE(status_shown(panel, nullptr));
+  EXPECT_EQ(settings_when([&](const core::Settings& s) { return s.folder == chosen; }).folder, chosen);
+  EXPECT_TRUE(status_becomes(panel, false, "tray_panel_picker_used.png"));
 }
 
 TEST_F(TrayPanelProgram, RecordedShortcutIsRegisteredAndSaved) {
@@ -374,7 +405,7 @@ TEST_F(TrayPanelProgram, RecordedShortcutIsRegisteredAndSaved) {
   press({VK_SPACE});
   (void)screen_shot("tray_panel_recording.png");
   press({'A'});
-  EXPECT_TRUE(status_shown(panel, "tray_panel_bare_letter.png"));
+  EXPECT_TRUE(status_becomes(panel, true, "tray_panel_bare_letter.png"));
   EXPECT_EQ(saved_settings().hotkey, settings_.hotkey);
   EXPECT_EQ(query_hotkey(resident), 0x2C);
 
@@ -382,9 +413,10 @@ TEST_F(TrayPanelProgram, RecordedShortcutIsRegisteredAndSaved) {
   press({VK_TAB}, 3);
   press({VK_SPACE});
   press({VK_CONTROL, VK_SHIFT, 'S'});
+  EXPECT_TRUE(pump_until([&] { return query_hotkey(resident) == ((6 << 16) | 'S'); }, 30s)) << "not registered";
   (void)screen_shot("tray_panel_shortcut_saved.png");
-  EXPECT_EQ(query_hotkey(resident), (6 << 16) | 'S');
-  EXPECT_EQ(saved_settings().hotkey, (core::Hotkey{6, 'S'}));
+  EXPECT_EQ(settings_when([](const core::Settings& s) { return s.hotkey == core::Hotkey{6, 'S'}; }).hotkey,
+            (core::Hotkey{6, 'S'}));
 
   // The new shortcut starts a capture; the panel gives way to it.
   press({VK_CONTROL, VK_SHIFT, 'S'});
@@ -401,7 +433,7 @@ TEST_F(TrayPanelProgram, TakeAScreenshotHandsTheCaptureToTheResident) {
   const RECT rect = window_rect(panel);
   // The capture card spans the page under the header.
   click({(rect.left + rect.right) / 2, rect.top + 19 + 32 + 16 + 55});
-  EXPECT_TRUE(wait_for_exit(panel_process, 10s));
+  EXPECT_TRUE(wait_for_exit(panel_process, 60s));
   const HWND capture = wait_for_window(kCaptureTitle);
   ASSERT_TRUE(capture);
   track_studio(capture);
@@ -419,8 +451,8 @@ TEST_F(TrayPanelProgram, QuitEndsTheResidentAndThePanel) {
   press({VK_TAB}, 5);
   (void)screen_shot("tray_panel_quit_focused.png");
   press({VK_SPACE});
-  EXPECT_TRUE(wait_for_exit(panel_process, 10s));
-  EXPECT_TRUE(wait_for_exit(resident_, 15s));
+  EXPECT_TRUE(wait_for_exit(panel_process, 60s));
+  EXPECT_TRUE(wait_for_exit(resident_, 60s));
   DWORD code = 1;
   GetExitCodeProcess(resident_, &code);
   EXPECT_EQ(code, 0u);
@@ -446,7 +478,7 @@ TEST_F(TrayPanelProgram, UpdateCardHandsOverToTheInstallerForTheResident) {
   ASSERT_TRUE(start_resident());
   const DWORD resident_pid = GetProcessId(resident_);
   const HANDLE request = start(L"--settings");
-  EXPECT_TRUE(request && wait_for_exit(request, 10s));
+  EXPECT_TRUE(request && wait_for_exit(request, 60s));
   const HWND panel = wait_for_window(kPanelTitle);
   ASSERT_TRUE(panel);
   const HANDLE panel_process = track_studio(panel);
@@ -456,7 +488,14 @@ TEST_F(TrayPanelProgram, UpdateCardHandsOverToTheInstallerForTheResident) {
     return std::any_of(requests.begin(), requests.end(), [&](const std::string& r) { return r.find(path) != std::string::npos; });
   };
   EXPECT_TRUE(pump_until([&] { return asked(std::string(update::MANIFEST_PATH)); }, 20s));
-  settle(1500ms);
+  // Found once the card under the sections shows its "Update" button, an accent button at rest.
+  const Colour button = to_colour(design::fill_colours(palette_, true).rest, palette_.surface);
+  EXPECT_TRUE(pump_until([&] {
+    RECT card = window_rect(panel);
+    card.top += 300;
+    card.bottom -= 40;
+    return find_colour(screen_shot(nullptr), card, button).count >= 300;
+  }, 30s)) << "no update found: no button of " << int(button.r) << "," << int(button.g) << "," << int(button.b);
   (void)screen_shot("tray_panel_update_found.png");
   // "update-action" follows "back", "dismiss" and the four section rows.
   press({VK_TAB}, 7);
@@ -468,8 +507,8 @@ TEST_F(TrayPanelProgram, UpdateCardHandsOverToTheInstallerForTheResident) {
   EXPECT_NE(logged.find("NESK_UPDATE_PID=" + std::to_string(resident_pid)), std::string::npos) << logged;
   EXPECT_TRUE(asked(update::installer_path(release.version)));
   // The hand-over ends the panel and asks the resident to quit.
-  EXPECT_TRUE(wait_for_exit(panel_process, 15s));
-  EXPECT_TRUE(wait_for_exit(resident_, 15s));
+  EXPECT_TRUE(wait_for_exit(panel_process, 60s));
+  EXPECT_TRUE(wait_for_exit(resident_, 60s));
   host->remove(update::MANIFEST_PATH);
   host->remove(update::installer_path(release.version));
 }

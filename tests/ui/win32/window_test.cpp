@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "support/registry_sandbox.h"
 #include "ui/element/element.h"
@@ -207,7 +210,8 @@ TEST(Win32Window, NotifyActivationAndAppearanceReachTheWindow) {
   int builds_before_notify = 0;
   int builds_after_notify = 0;
   Subscription notify_timer;
-  Subscription end_timer;
+  std::function<void()> poll;
+  std::vector<Subscription> polls;
 
   app->run([&](Application& a) {
     WindowOptions options;
@@ -241,15 +245,24 @@ TEST(Win32Window, NotifyActivationAndAppearanceReachTheWindow) {
     SendMessageW(handle, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
 
     // A notify of the watched view brings a new frame once the queue is empty; nothing else
-    // does (the system may still ask for the last one to be drawn again).
+    // does (the system may still ask for the last one to be drawn again). Its frame is waited
+    // for, however busy the machine, and then a while longer for any that should not come.
     notify_timer = a.after(std::chrono::milliseconds(20), [&counter] {
       ++counter->value;
       counter.notify();
     });
-    end_timer = a.after(std::chrono::milliseconds(300), [&] {
-      builds_after_notify = builds;
-      a.quit();
-    });
+    const Instant deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    poll = [&, deadline] {
+      if (builds > builds_before_notify || std::chrono::steady_clock::now() > deadline) {
+        polls.push_back(a.after(std::chrono::milliseconds(300), [&] {
+          builds_after_notify = builds;
+          a.quit();
+        }));
+      } else {
+        polls.push_back(a.after(std::chrono::milliseconds(20), poll));
+      }
+    };
+    polls.push_back(a.after(std::chrono::milliseconds(20), poll));
   });
 
   EXPECT_EQ(builds_before_notify, 1);
@@ -298,7 +311,7 @@ TEST(Win32Window, FramesAskedForLaterArriveOnTime) {
     });
     ASSERT_TRUE(opened) << opened.error().full_text();
     // The first frame is slow under Wine; a missing timed frame fails rather than hangs.
-    quit = a.after(std::chrono::seconds(5), [&a] { a.quit(0); });
+    quit = a.after(std::chrono::seconds(30), [&a] { a.quit(0); });
   });
   EXPECT_EQ(code, 3);
   ASSERT_GE(builds.size(), 3u);
@@ -307,13 +320,16 @@ TEST(Win32Window, FramesAskedForLaterArriveOnTime) {
 }
 
 // A window that always asks for the next frame draws at the display's pace and leaves the
-// queue free: an application timer fires on time all the same.
+// queue free: an application timer fires on time all the same. Judged by frames, not by the
+// clock alone, so that a busy machine slows both alike.
 TEST(Win32Window, ContinuousAnimationIsPacedAndLetsTimersFire) {
   std::unique_ptr<Application> app = make_app();
   ASSERT_TRUE(app);
+  constexpr int kFrames = 30;
   int frames = 0;
-  std::optional<Instant> timer_fired;
+  std::optional<int> frames_at_timer;
   Instant opened_at;
+  std::optional<Instant> last_frame;
   Subscription timer;
   Subscription quit;
   app->run([&](Application& a) {
@@ -324,21 +340,26 @@ TEST(Win32Window, ContinuousAnimationIsPacedAndLetsTimersFire) {
     options.activate = false;
     core::Result<WindowId> opened = a.open_window(options, [&](Window&) -> WindowCore::RenderRoot {
       return [&](RenderContext& cx) {
-        ++frames;
+        if (++frames == kFrames) {
+          last_frame = std::chrono::steady_clock::now();
+          a.quit();
+        }
         cx.request_animation_frame();
         return div().size_full().bg(frames % 2 ? rgb(0x3366FF) : rgb(0x2255EE));
       };
     });
     ASSERT_TRUE(opened) << opened.error().full_text();
     opened_at = std::chrono::steady_clock::now();
-    timer = a.after(std::chrono::milliseconds(100), [&] { timer_fired = std::chrono::steady_clock::now(); });
-    quit = a.after(std::chrono::milliseconds(1000), [&a] { a.quit(); });
+    timer = a.after(std::chrono::milliseconds(100), [&] { frames_at_timer = frames; });
+    // A stalled animation fails rather than hangs.
+    quit = a.after(std::chrono::seconds(30), [&a] { a.quit(); });
   });
-  ASSERT_TRUE(timer_fired) << "the timer never fired during the animation";
-  EXPECT_LT(*timer_fired - opened_at, std::chrono::milliseconds(400));
-  // Paced near 60 a second: far below the unpaced rate, and still moving.
-  EXPECT_GT(frames, 15);
-  EXPECT_LT(frames, 90);
+  ASSERT_TRUE(frames_at_timer) << "the timer never fired during the animation";
+  // 100 ms is six frames at 60 a second: a timer starved by frames would come far later.
+  EXPECT_LT(*frames_at_timer, kFrames / 2);
+  // Still moving, and paced near 60 a second: far below the unpaced rate.
+  ASSERT_TRUE(last_frame) << "the animation stalled after " << frames << " frames";
+  EXPECT_GT(*last_frame - opened_at, std::chrono::milliseconds(1000 * kFrames / 90));
 }
 
 TEST(Win32Monitors, TheSystemAnswersForItsDisplay) {

@@ -11,6 +11,7 @@
 #include "offscreen.h"
 #include "studio/design/fake_windows_look.h"
 #include "studio/editor/text_entry.h"
+#include "studio/editor/window_capture.h"
 #include "text_fit.h"
 
 // The capture window's toolbar, tool options, text bar and status line in English and Russian,
@@ -45,12 +46,13 @@ const Scene kScenes[] = {
        e.toast = tr(e, "Файл не записан", "Could not save") + " · " +
                  tr(e, "Отказано в доступе. (os error 5)", "Access is denied. (os error 5)");
      }},
-    // A small monitor: the toolbar at its narrowest two rows, and a failure too long for one line.
+    // A small monitor: the toolbar at its narrowest two rows, and a failure too long for one line,
+    // worded as a failed window capture words it.
     {"narrow", 640, 500, true,
      [](Editor& e, EditorWindow&) {
        e.tool = core::Tool::Blur;
        e.options_open = true;
-       e.toast = tr(e, "Окно недоступно", "Window unavailable") + " · No frame received from Windows · timed out waiting on channel";
+       on_frame_captured(e, core::Error{"No frame received from Windows", {"timed out waiting on channel"}}, 0, 0);
      }},
     {"text_bar", 1200, 500, true,
      [](Editor& e, EditorWindow& window) {
