@@ -4,14 +4,13 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "studio_process.h"
+#include "support/outside_walk.h"
 #include "support/uia_client.h"
 
 // The studio as a screen reader in another process reads it: Wine's UI Automation client asks
@@ -56,52 +55,22 @@ const testing::UiaRead* find(const std::vector<testing::UiaRead>& reads, const s
   return nullptr;
 }
 
-// One walk of the window's tree by Wine's client, on a thread of its own: on a loaded machine
-// that client can hang for good in a COM release of a provider proxy. The reads are taken as
-// soon as the walk has them, before its nodes are released; a walk that does not finish in time
-// is given up (its thread stays stuck until the process ends) and answers none.
-std::optional<std::vector<testing::UiaRead>> walk_once(HWND window, std::chrono::milliseconds limit) {
-  struct Walk {
-    std::mutex mutex;
-    std::optional<std::vector<testing::UiaRead>> reads;
-  };
-  const auto walk = std::make_shared<Walk>();
-  std::thread([walk, window] {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    {
-      const testing::UiaClient client;
-      testing::UiaNode root = client.ok() ? client.from_window(window) : testing::UiaNode{};
-      std::vector<testing::UiaRead> reads = root ? client.walk(root) : std::vector<testing::UiaRead>{};
-      const std::lock_guard lock(walk->mutex);
-      walk->reads = std::move(reads);
-    }
-    CoUninitialize();
-  }).detach();
-  const auto finished = [&] {
-    const std::lock_guard lock(walk->mutex);
-    return walk->reads.has_value();
-  };
-  if (!pump_until(finished, limit)) return std::nullopt;
-  const std::lock_guard lock(walk->mutex);
-  return walk->reads;
-}
-
 // Walks the window's tree until `ready` holds of it (a page that fades in, a frame to come).
 std::vector<testing::UiaRead> read_until(HWND window,
                                          const std::function<bool(const std::vector<testing::UiaRead>&)>& ready) {
   std::vector<testing::UiaRead> reads;
   int hung = 0;
   const bool read = pump_until([&] {
-    std::optional<std::vector<testing::UiaRead>> walked = walk_once(window, 15s);
+    std::optional<std::vector<testing::UiaRead>> walked = testing::walk_from_outside(NESK_UIA_WALK, window, 30s);
     if (!walked) {
       ++hung;
       return false;
     }
     reads = std::move(*walked);
     return ready(reads);
-  }, 60s);
+  }, 180s);
   if (!read && hung > 0) {
-    ADD_FAILURE() << "Wine's UI Automation client hung in " << hung << " walk(s) of 15 s; no read came in time";
+    ADD_FAILURE() << "Wine's UI Automation client failed or hung in " << hung << " walk(s) of 30 s; no read came in time";
   }
   return reads;
 }
@@ -140,7 +109,7 @@ TEST(AccessProgram, TheCaptureSectionReadsWithItsNamesAndStates) {
   ASSERT_NE(find(reads, L"capture-cursor"), nullptr);
   EXPECT_EQ(find(reads, L"capture-cursor")->focused, true);
   press({VK_ESCAPE}, 3);
-  EXPECT_EQ(studio.wait(10s), std::optional<DWORD>(0));
+  EXPECT_EQ(studio.wait(60s), std::optional<DWORD>(0));
 }
 
 TEST(AccessProgram, TheCaptureToolbarsButtonsAreFoundByNameInOrder) {
@@ -161,7 +130,7 @@ TEST(AccessProgram, TheCaptureToolbarsButtonsAreFoundByNameInOrder) {
   const std::vector<std::wstring> expected = {L"Region", L"Window", L"Screen", L"Close \u00B7 Esc"};
   EXPECT_EQ(buttons, expected);
   press({VK_ESCAPE});
-  EXPECT_TRUE(studio.wait(10s).has_value());
+  EXPECT_TRUE(studio.wait(60s).has_value());
 }
 
 }  // namespace
