@@ -307,7 +307,9 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_DPICHANGED:
       // The new scale only (the X DPI; the two are equal on Windows): the window stays where
-      // and as large as it is, whatever the system suggests, as its owner placed it.
+      // and as large as it is, whatever the system suggests, as its owner placed it. Any process
+      // can send this message: a DPI of 0 comes from no monitor and would leave nothing to draw.
+      if (LOWORD(wparam) == 0) return 0;
       scale_ = static_cast<float>(LOWORD(wparam)) / 96.0f;
       resized();
       return 0;

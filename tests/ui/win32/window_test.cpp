@@ -88,6 +88,9 @@ TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
     // The X DPI counts.
     SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(120, 144), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_FLOAT_EQ(window->scale(), 1.25f);
+    // No monitor has a DPI of 0: only a message forged by another process carries it.
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(0, 0), 0);
+    EXPECT_FLOAT_EQ(window->scale(), 1.25f);
     RECT after{};
     GetWindowRect(handle, &after);
     EXPECT_TRUE(same(before, after));
