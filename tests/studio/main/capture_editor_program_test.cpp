@@ -271,13 +271,25 @@ bool same_patch(const core::Bitmap& a, const core::Bitmap& b, const core::IntRec
 }
 
 // Looks at the screen until `test` passes; the passing look is kept in `shot` when given.
-bool screen_until(const std::function<bool(const core::Bitmap&)>& test, core::Bitmap* shot = nullptr) {
+bool screen_until(const std::function<bool(const core::Bitmap&)>& test, core::Bitmap* shot = nullptr,
+                  std::chrono::milliseconds limit = 30s) {
   return pump_until([&] {
     core::Bitmap now = screen_shot(nullptr);
     if (!test(now)) return false;
     if (shot != nullptr) *shot = std::move(now);
     return true;
-  }, 30s);
+  }, limit);
+}
+
+// Wine brings its Ctrl state in line with the X server's keyboard when one of its windows is
+// activated (KeymapNotify), and the X server never saw the Ctrl that SendInput pressed: on a
+// loaded machine that can let go of Ctrl before the key arrives. A chord whose effect has not
+// shown after a while is sent once more; only for chords that do no harm twice here.
+bool ctrl_chord_until(WORD key, const std::function<bool(const core::Bitmap&)>& shown) {
+  send_key(key, true);
+  if (screen_until(shown, nullptr, 15s)) return true;
+  send_key(key, true);
+  return screen_until(shown);
 }
 
 // Waits until the editor's first frame is on screen (the whole desktop dimmed) and the studio
@@ -348,13 +360,12 @@ TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
   drag({350, 230}, {550, 270});
   ASSERT_TRUE(screen_until(stroke_shown)) << "no brush stroke";
   const core::Bitmap with_stroke = steady_shot("editor_3_brush.png");
-  send_key('Z', true);
-  EXPECT_TRUE(screen_until([&](const core::Bitmap& now) {
+  EXPECT_TRUE(ctrl_chord_until('Z', [&](const core::Bitmap& now) {
     return same_patch(now, plain, stroke_middle, 0) && same_patch(now, plain, stroke_end, 0);
   })) << "undo left the stroke";
   (void)steady_shot("editor_4_undo.png");
-  send_key('Y', true);
-  EXPECT_TRUE(pump_until([&] { return screen_shot(nullptr).pixels == with_stroke.pixels; }, 30s));
+  EXPECT_TRUE(ctrl_chord_until('Y', [&](const core::Bitmap& now) { return now.pixels == with_stroke.pixels; }))
+      << "redo did not bring the stroke back";
   (void)screen_shot("editor_5_redo.png");
 
   send_key('S', true);
