@@ -432,13 +432,14 @@ TEST(CaptureEditorProgram, TypedTextsAndACropShrunkByKeysAreInTheSavedFile) {
     const core::Bitmap closed = steady_shot(nullptr);
     const POINT clicked = click_at(at);
     ASSERT_TRUE(within_a_pixel(clicked, at));
-    ASSERT_TRUE(changed_then_steady(closed, nullptr)) << "the text bar opens";
-    const core::Bitmap open = steady_shot(nullptr);
+    // The text bar shows under the toolbar at the top of the display; it goes again once Enter
+    // has applied the text.
+    const core::IntRect under_toolbar{0, 75, closed.width, 95};
+    ASSERT_TRUE(screen_until([&](const core::Bitmap& now) { return !same_patch(now, closed, under_toolbar, 0); }))
+        << "no text bar under the toolbar";
+    (void)steady_shot(nullptr);
     type();
     send_key(VK_RETURN);
-    // Applied once the bar has gone again from under the toolbar at the top of the display.
-    const core::IntRect under_toolbar{0, 75, open.width, 95};
-    ASSERT_FALSE(same_patch(open, closed, under_toolbar, 0)) << "no text bar under the toolbar";
     EXPECT_TRUE(screen_until([&](const core::Bitmap& now) { return same_patch(now, closed, under_toolbar, 0); }))
         << "the text bar did not close";
     (void)steady_shot(shot);
