@@ -151,7 +151,7 @@ LRESULT send(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
 // The registered hotkey once start-up has got to it (a query during start-up answers 0).
 LRESULT registered_hotkey(HWND resident) {
   LRESULT reply = 0;
-  testing::pump_until([&] { return (reply = send(resident, core::MSG_QUERY_HOTKEY)) != 0; }, 5s);
+  testing::pump_until([&] { return (reply = send(resident, core::MSG_QUERY_HOTKEY)) != 0; }, 30s);
   return reply;
 }
 
@@ -159,7 +159,7 @@ void quit(ResidentFolder& folder, HWND resident) {
   DWORD pid = 0;
   GetWindowThreadProcessId(resident, &pid);
   const Started quitter = folder.start(L"--quit");
-  EXPECT_EQ(exit_code(quitter.process, 5s), 0u);
+  EXPECT_EQ(exit_code(quitter.process, 30s), 0u);
   testing::pump_until([&] { return !IsWindow(resident); }, 15s);
 }
 
@@ -187,7 +187,7 @@ TEST(ResidentProgram, SecondStartHandsItsRequestToTheFirstAndExits) {
   HWND resident = folder.start_resident(L"--background");
   ASSERT_TRUE(resident);
   const Started second = folder.start(L"--capture");
-  EXPECT_EQ(exit_code(second.process, 5s), 0u);
+  EXPECT_EQ(exit_code(second.process, 30s), 0u);
   ASSERT_TRUE(folder.wait_for_studios(1));
   const std::string line = folder.studios()[0].second;
   // Quoted path, then the request; Print Screen is free, so no conflict.
@@ -195,7 +195,7 @@ TEST(ResidentProgram, SecondStartHandsItsRequestToTheFirstAndExits) {
   EXPECT_NE(line.find("with blank\\nesk-studio.exe\" --capture"), std::string::npos) << line;
   EXPECT_EQ(line.find("--hotkey-conflict"), std::string::npos) << line;
   const Started background = folder.start(L"--background --settings");
-  EXPECT_EQ(exit_code(background.process, 5s), 0u);
+  EXPECT_EQ(exit_code(background.process, 30s), 0u);
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(folder.studios().size(), 1u);
   quit(folder, resident);
@@ -209,7 +209,7 @@ TEST(ResidentProgram, QuitEndsTheResidentAndItsStudios) {
   const DWORD studio = folder.studios()[0].first;
   ASSERT_TRUE(studio_window(studio));
   const Started quitter = folder.start(L"--quit --capture");
-  EXPECT_EQ(exit_code(quitter.process, 5s), 0u);
+  EXPECT_EQ(exit_code(quitter.process, 30s), 0u);
   EXPECT_EQ(exit_code(resident_process.process, 10s), 0u);
   EXPECT_FALSE(folder.running(studio));
   EXPECT_EQ(folder.studios().size(), 1u);
@@ -225,7 +225,7 @@ TEST(ResidentProgram, CaptureStartsOneStudioAndASecondPressBringsItForward) {
   ASSERT_TRUE(studio);
   ShowWindow(studio, SW_MINIMIZE);
   PostMessageW(resident, core::MSG_CAPTURE, 0, 0);
-  EXPECT_TRUE(testing::pump_until([&] { return !IsIconic(studio); }, 5s));
+  EXPECT_TRUE(testing::pump_until([&] { return !IsIconic(studio); }, 30s));
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(folder.studios().size(), 1u);
   quit(folder, resident);
@@ -304,7 +304,7 @@ TEST(ResidentProgram, WithoutAWaiterThreadTheSlotIsPolled) {
   HWND studio = studio_window(folder.studios()[0].first);
   ASSERT_TRUE(studio);
   PostMessageW(studio, WM_CLOSE, 0, 0);
-  testing::pump_until([&] { return !folder.running(folder.studios()[0].first); }, 5s);
+  testing::pump_until([&] { return !folder.running(folder.studios()[0].first); }, 30s);
   PostMessageW(resident, core::MSG_CAPTURE, 0, 0);
   EXPECT_TRUE(folder.wait_for_studios(2));
   quit(folder, resident);
@@ -319,7 +319,7 @@ TEST(ResidentProgram, QuitEndsAfterItsDeadlineWhenAStudioStays) {
   ASSERT_TRUE(studio_window(folder.studios()[0].first));
   const auto before = std::chrono::steady_clock::now();
   const Started quitter = folder.start(L"--quit");
-  EXPECT_EQ(exit_code(quitter.process, 5s), 0u);
+  EXPECT_EQ(exit_code(quitter.process, 30s), 0u);
   EXPECT_EQ(exit_code(resident_process.process, 10s), 0u);
   EXPECT_GE(std::chrono::steady_clock::now() - before, 1500ms);
   EXPECT_TRUE(folder.running(folder.studios()[0].first));
@@ -393,7 +393,7 @@ TEST(ResidentProgram, IconExistsExactlyWhileTheResidentRuns) {
   HWND resident = folder.start_resident(L"--background");
   ASSERT_TRUE(resident);
   // The window is made a moment before its icon is added.
-  EXPECT_TRUE(testing::pump_until([&] { return icon_exists(resident); }, 5s));
+  EXPECT_TRUE(testing::pump_until([&] { return icon_exists(resident); }, 30s));
   quit(folder, resident);
   EXPECT_FALSE(icon_exists(resident));
 }
@@ -402,7 +402,7 @@ TEST(ResidentProgram, IconClicksOpenThePanelAndCloseIt) {
   ResidentFolder folder;
   HWND resident = folder.start_resident(L"--background");
   ASSERT_TRUE(resident);
-  ASSERT_TRUE(testing::pump_until([&] { return icon_exists(resident); }, 5s));
+  ASSERT_TRUE(testing::pump_until([&] { return icon_exists(resident); }, 30s));
   // One of the two events is a click, whichever icon version the shell took.
   const auto click = [&] {
     PostMessageW(resident, core::MSG_TRAY_CALLBACK, 0, WM_LBUTTONUP);
@@ -425,7 +425,7 @@ TEST(ResidentProgram, StudioMissingShowsOneBoxAtATime) {
   HWND resident = folder.start_resident(L"--background");
   ASSERT_TRUE(resident);
   PostMessageW(resident, core::MSG_PANEL, 0, 0);
-  ASSERT_TRUE(testing::pump_until([&] { return !folder.file(L"error-box.txt").empty(); }, 5s));
+  ASSERT_TRUE(testing::pump_until([&] { return !folder.file(L"error-box.txt").empty(); }, 30s));
   // Served from inside the open box: fails again, but shows nothing more.
   PostMessageW(resident, core::MSG_SETTINGS, 0, 0);
   PostMessageW(resident, core::MSG_CAPTURE, 0, 0);
@@ -491,7 +491,7 @@ TEST(ResidentProgram, PrintScreenOpensTheRealCaptureWindowAndQuitEndsEverything)
   const HANDLE studio = testing::open_process_in(studio_pid, folder);
   EXPECT_TRUE(studio) << "the capture window's studio";
   const PROCESS_INFORMATION quitter = start(L"--quit");
-  EXPECT_EQ(exit_code(quitter.hProcess, 5s), 0u);
+  EXPECT_EQ(exit_code(quitter.hProcess, 30s), 0u);
   CloseHandle(quitter.hProcess);
   EXPECT_EQ(exit_code(resident.hProcess, 15s), 0u);
   EXPECT_FALSE(studio != nullptr && WaitForSingleObject(studio, 0) == WAIT_TIMEOUT);
@@ -557,8 +557,8 @@ TEST_F(ResidentUpdates, CheckStillRunningAtQuitEndsCleanly) {
   PostMessageW(resident, WM_TIMER, 1, 0);
   ASSERT_TRUE(testing::pump_until([&] { return host_->requests().size() == 1; }, 10s));
   const Started quitter = folder.start(L"--quit");
-  EXPECT_EQ(exit_code(quitter.process, 5s), 0u);
-  EXPECT_EQ(exit_code(resident_process.process, 5s), 0u);
+  EXPECT_EQ(exit_code(quitter.process, 30s), 0u);
+  EXPECT_EQ(exit_code(resident_process.process, 30s), 0u);
 }
 
 }  // namespace

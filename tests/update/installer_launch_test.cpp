@@ -35,7 +35,9 @@ class LaunchInstaller : public ::testing::Test {
   std::string wait_for_log() const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-      if (std::filesystem::exists(log_path())) return nesk::testing::read_bytes(log_path());
+      // The installer renames its finished log into place; until its rename lets go, the log may
+      // exist yet not open.
+      if (std::string log = nesk::testing::read_bytes(log_path()); !log.empty()) return log;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return {};
