@@ -221,16 +221,31 @@ std::vector<std::uint8_t> clipboard_png() {
   return bytes;
 }
 
+// The finished files: a save writes a ".tmp" file first and renames it into place.
 std::vector<std::filesystem::path> files_in(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) files.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() != L".tmp") files.push_back(entry.path());
+  }
   return files;
 }
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The one saved file, once it is there and opens: the rename that puts it in place holds it
+// shut for a moment.
+std::optional<std::filesystem::path> saved_file(const std::filesystem::path& folder) {
+  std::optional<std::filesystem::path> saved;
+  pump_until([&] {
+    const std::vector<std::filesystem::path> files = files_in(folder);
+    if (files.size() == 1 && !read_bytes(files[0]).empty()) saved = files[0];
+    return saved.has_value();
+  }, 30s);
+  return saved;
 }
 
 core::Bitmap opaque(core::Bitmap b) {
@@ -369,8 +384,9 @@ TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
   (void)screen_shot("editor_5_redo.png");
 
   send_key('S', true);
-  ASSERT_TRUE(pump_until([&] { return files_in(saves).size() == 1; }, 30s));
-  const std::filesystem::path saved = files_in(saves)[0];
+  const std::optional<std::filesystem::path> saved_once = saved_file(saves);
+  ASSERT_TRUE(saved_once) << "nothing saved";
+  const std::filesystem::path saved = *saved_once;
   EXPECT_EQ(saved.extension(), L".png");
   // The recent list is written just after the file.
   std::vector<std::filesystem::path> recent;
@@ -464,8 +480,9 @@ TEST(CaptureEditorProgram, TypedTextsAndACropShrunkByKeysAreInTheSavedFile) {
   }
 
   send_key('S', true);
-  ASSERT_TRUE(pump_until([&] { return files_in(saves).size() == 1; }, 30s));
-  core::Result<core::Bitmap> decoded = ui::win32::decode_image_file(files_in(saves)[0]);
+  const std::optional<std::filesystem::path> saved = saved_file(saves);
+  ASSERT_TRUE(saved) << "nothing saved";
+  core::Result<core::Bitmap> decoded = ui::win32::decode_image_file(*saved);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded.value().width, area.width);
   EXPECT_EQ(decoded.value().height, area.height);
