@@ -296,6 +296,31 @@ bool screen_until(const std::function<bool(const core::Bitmap&)>& test, core::Bi
   }, limit);
 }
 
+// Where the pattern's windows are.
+constexpr core::IntRect kPatternArea{200, 150, 500, 200};
+
+// The screen once nothing but the pattern (where there is one) is on the desktop: a studio that
+// the test before ended can stay on the display for a moment after its process has gone, and a
+// look taken then is no picture of the desktop.
+core::Bitmap clean_desktop(const char* name) {
+  core::Bitmap clean;
+  const bool shown = screen_until([](const core::Bitmap& now) {
+    const std::uint8_t* desktop = now.pixels.data();
+    for (std::uint32_t y = 0; y < now.height; ++y) {
+      for (std::uint32_t x = 0; x < now.width; ++x) {
+        const bool in_pattern = x >= std::uint32_t(kPatternArea.x) && x < kPatternArea.x + kPatternArea.width &&
+                                y >= std::uint32_t(kPatternArea.y) && y < kPatternArea.y + kPatternArea.height;
+        if (in_pattern) continue;
+        if (std::memcmp(&now.pixels[(std::size_t{y} * now.width + x) * 4], desktop, 3) != 0) return false;
+      }
+    }
+    return now.width > 0;
+  }, &clean);
+  EXPECT_TRUE(shown) << "more than the pattern stays on the desktop";
+  if (name != nullptr) (void)screen_shot(name);
+  return clean;
+}
+
 // Wine brings its Ctrl state in line with the X server's keyboard when one of its windows is
 // activated (KeymapNotify), and the X server never saw the Ctrl that SendInput pressed: on a
 // loaded machine that can let go of Ctrl before the key arrives. A chord whose effect has not
@@ -342,7 +367,7 @@ TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
   testing::TempFolder temp;
   const std::filesystem::path saves = temp.path() / L"saves";
   Pattern pattern;
-  const core::Bitmap before = screen_shot("editor_0_before.png");
+  const core::Bitmap before = clean_desktop("editor_0_before.png");
   ASSERT_GT(before.width, 0u);
 
   PortableStudio studio = capture_studio(saves);
@@ -371,9 +396,16 @@ TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
   const auto stroke_shown = [&](const core::Bitmap& now) {
     return !same_patch(now, plain, stroke_middle, 0) && !same_patch(now, plain, stroke_end, 0);
   };
+  // The chosen tool shows in the toolbar above the region.
+  const core::IntRect toolbar{580, 20, 760, 50};
   send_key('B');
+  ASSERT_TRUE(screen_until([&](const core::Bitmap& now) { return !same_patch(now, plain, toolbar, 0); }))
+      << "the brush was not chosen";
   drag({350, 230}, {550, 270});
-  ASSERT_TRUE(screen_until(stroke_shown)) << "no brush stroke";
+  if (!screen_until(stroke_shown)) {
+    (void)screen_shot("editor_3_no_stroke.png");
+    FAIL() << "no brush stroke";
+  }
   const core::Bitmap with_stroke = steady_shot("editor_3_brush.png");
   EXPECT_TRUE(ctrl_chord_until('Z', [&](const core::Bitmap& now) {
     return same_patch(now, plain, stroke_middle, 0) && same_patch(now, plain, stroke_end, 0);
@@ -418,7 +450,7 @@ TEST(CaptureEditorProgram, TypedTextsAndACropShrunkByKeysAreInTheSavedFile) {
   testing::TempFolder temp;
   const std::filesystem::path saves = temp.path() / L"saves";
   Pattern pattern;
-  const core::Bitmap before = screen_shot(nullptr);
+  const core::Bitmap before = clean_desktop(nullptr);
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before, studio));
@@ -506,7 +538,7 @@ TEST(CaptureEditorProgram, TypedTextsAndACropShrunkByKeysAreInTheSavedFile) {
 TEST(CaptureEditorProgram, WindowModePicksThePatternWindow) {
   testing::TempFolder temp;
   Pattern pattern;
-  const core::Bitmap before = screen_shot(nullptr);
+  const core::Bitmap before = clean_desktop(nullptr);
   PortableStudio studio = capture_studio(temp.path() / L"saves");
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before, studio));
@@ -535,7 +567,7 @@ TEST(CaptureEditorProgram, WindowModePicksThePatternWindow) {
 TEST(CaptureEditorProgram, ScreenModeCopiesTheWholeDisplay) {
   testing::TempFolder temp;
   Pattern pattern;
-  const core::Bitmap before = screen_shot(nullptr);
+  const core::Bitmap before = clean_desktop(nullptr);
   PortableStudio studio = capture_studio(temp.path() / L"saves");
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before, studio));
@@ -555,7 +587,7 @@ TEST(CaptureEditorProgram, ScreenModeCopiesTheWholeDisplay) {
 TEST(CaptureEditorProgram, EscapeInTheOverlayExitsWithoutAFile) {
   testing::TempFolder temp;
   const std::filesystem::path saves = temp.path() / L"saves";
-  const core::Bitmap before = screen_shot(nullptr);
+  const core::Bitmap before = clean_desktop(nullptr);
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before, studio));
@@ -569,7 +601,7 @@ TEST(CaptureEditorProgram, AnUncreatableSaveFolderShowsTheErrorAndKeepsTheWindow
   // A file where a folder of the path should be: the save folder cannot be made.
   testing::write_bytes(temp.path() / L"blocker", "x");
   const std::filesystem::path saves = temp.path() / L"blocker" / L"saves";
-  const core::Bitmap before = screen_shot(nullptr);
+  const core::Bitmap before = clean_desktop(nullptr);
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
   ASSERT_TRUE(editor_shown(before, studio));
