@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "support/message_pump.h"
+
 namespace nesk::testing {
 
 TempFolder::TempFolder() {
@@ -33,6 +35,12 @@ void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
 std::string read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string read_when_written(const std::filesystem::path& path, std::chrono::milliseconds limit) {
+  std::string bytes;
+  (void)pump_until([&] { return !(bytes = read_bytes(path)).empty(); }, limit);
+  return bytes;
 }
 
 std::vector<std::wstring> folder_entries(const std::filesystem::path& folder) {

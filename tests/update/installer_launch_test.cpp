@@ -32,16 +32,7 @@ class LaunchInstaller : public ::testing::Test {
     release_ = testing::signed_release("0.2.3", bytes.size(), testing::sha256_hex(bytes));
   }
   std::filesystem::path log_path() const { return updates_ / L"installer.log"; }
-  std::string wait_for_log() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      // The installer renames its finished log into place; until its rename lets go, the log may
-      // exist yet not open.
-      if (std::string log = nesk::testing::read_bytes(log_path()); !log.empty()) return log;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return {};
-  }
+  std::string wait_for_log() const { return nesk::testing::read_when_written(log_path(), std::chrono::seconds(20)); }
   std::wstring app_folder() const { return (folder_ / L"Program Files\\nesk").wstring(); }
 
   TempFolder folder_;

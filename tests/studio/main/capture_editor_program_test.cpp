@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/geometry.h"
 #include "core/document/render.h"
 #include "core/recent.h"
 #include "core/unicode.h"
@@ -308,9 +309,7 @@ core::Bitmap clean_desktop(const char* name) {
     const std::uint8_t* desktop = now.pixels.data();
     for (std::uint32_t y = 0; y < now.height; ++y) {
       for (std::uint32_t x = 0; x < now.width; ++x) {
-        const bool in_pattern = x >= std::uint32_t(kPatternArea.x) && x < kPatternArea.x + kPatternArea.width &&
-                                y >= std::uint32_t(kPatternArea.y) && y < kPatternArea.y + kPatternArea.height;
-        if (in_pattern) continue;
+        if (core::rect_contains(kPatternArea, static_cast<float>(x), static_cast<float>(y))) continue;
         if (std::memcmp(&now.pixels[(std::size_t{y} * now.width + x) * 4], desktop, 3) != 0) return false;
       }
     }

@@ -501,10 +501,8 @@ TEST_F(TrayPanelProgram, UpdateCardHandsOverToTheInstallerForTheResident) {
   press({VK_TAB}, 7);
   press({VK_SPACE});
   const std::filesystem::path log = data() / L"updates" / L"installer.log";
-  // Read until it opens: the installer renames its finished log into place.
-  std::string logged;
-  ASSERT_TRUE(pump_until([&] { return !(logged = testing::read_bytes(log)).empty(); }, 30s))
-      << "the installer never started";
+  const std::string logged = testing::read_when_written(log, 30s);
+  ASSERT_FALSE(logged.empty()) << "the installer never started";
   EXPECT_NE(logged.find("/S /UPDATE"), std::string::npos) << logged;
   EXPECT_NE(logged.find("NESK_UPDATE_PID=" + std::to_string(resident_pid)), std::string::npos) << logged;
   EXPECT_TRUE(asked(update::installer_path(release.version)));

@@ -159,10 +159,8 @@ TEST_F(UpdateHandOff, ChecksDownloadsTakesTheHoldAndStartsTheInstaller) {
 
   const auto pid = static_cast<WPARAM>(GetCurrentProcessId());
   EXPECT_EQ(resident.received(2), (std::vector<Received>{{core::MSG_BEGIN_UPDATE_HOLD, pid}, {core::MSG_QUIT, 0}}));
-  // The installer renames its finished log into place; until its rename lets go, the log may
-  // exist yet not open.
-  std::string log;
-  ASSERT_TRUE(pump_until([&] { return !(log = nesk::testing::read_bytes(log_path())).empty(); }, 20s));
+  const std::string log = nesk::testing::read_when_written(log_path(), 20s);
+  ASSERT_FALSE(log.empty()) << "no installer log";
   EXPECT_NE(log.find("\nargs=/S /UPDATE\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\nNESK_UPDATE_PID=" + std::to_string(GetCurrentProcessId()) + "\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\nNESK_UPDATE_DIR=" + core::utf8_lossy(core::executable_folder().native()) + "\n"), std::string::npos) << log;
