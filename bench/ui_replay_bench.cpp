@@ -125,6 +125,6 @@ int main(int argc, char** argv) {
   const double rounded_median = nesk::bench::median(rounded_ms), square_median = nesk::bench::median(square_ms);
   std::printf("toolbar at 1.25, replayed and read back: rounded clip %.3f ms, square clip %.3f ms, ratio %.2f (%s)\n",
               rounded_median, square_median, rounded_median / square_median,
-              win32::layers_mask(factory.value().get()) ? "a masking layer" : "a surface laid down through the shape");
+              win32::layers_mask(target.value().target()) ? "a masking layer" : "a surface laid down through the shape");
   return 0;
 }

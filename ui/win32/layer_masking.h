@@ -7,20 +7,19 @@
 namespace nesk::ui::win32 {
 
 // Whether this system's Direct2D cuts a layer's contents to its geometric mask. Some systems
-// accept layers and draw their contents unmasked, so it is tried once, on a small software
-// target that can be read, before a renderer relies on it.
+// accept layers and draw their contents unmasked, so it is tried once, on a small surface of the
+// target about to draw, before a renderer relies on it.
 class LayerMasking {
  public:
-  explicit LayerMasking(ID2D1Factory* factory) : factory_(factory) {}
-
-  bool works();
+  bool works(ID2D1RenderTarget* owner);
 
  private:
-  ID2D1Factory* factory_;
   std::optional<bool> works_;
 };
 
-// The trial itself: false also when anything on the way fails.
-bool layers_mask(ID2D1Factory* factory);
+// The trial itself, on a compatible surface of `owner` read back through GDI: it needs no device
+// of its own (a second device costs a start-up tens of megabytes and a long first frame). False
+// also when anything on the way fails.
+bool layers_mask(ID2D1RenderTarget* owner);
 
 }  // namespace nesk::ui::win32

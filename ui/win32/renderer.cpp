@@ -233,7 +233,7 @@ class Replay {
   void operator()(const PushClipCommand& c) {
     if (c.radii == Corners{} || c.bounds.empty()) {
       push_axis_clip(c.bounds);
-    } else if (layers_.works()) {
+    } else if (layers_.works(owner_)) {
       push_layer(c.bounds, c.radii);
     } else {
       push_surface(c.bounds, c.radii);
@@ -506,7 +506,7 @@ class Replay {
 }  // namespace
 
 Renderer::Renderer(core::ComPtr<ID2D1Factory> factory, TextSystem& text)
-    : factory_(std::move(factory)), text_(text), layers_(factory_.get()) {
+    : factory_(std::move(factory)), text_(text) {
   const D2D1_STROKE_STYLE_PROPERTIES round = D2D1::StrokeStyleProperties(
       D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND, D2D1_LINE_JOIN_ROUND);
   // Without the style strokes fall back to flat caps and mitre joins.
@@ -535,6 +535,7 @@ core::Status Renderer::render(ID2D1RenderTarget* target, TargetBitmaps& bitmaps,
   bitmaps.shadows.end_frame();
   bitmaps.glass.end_frame();
   bitmaps.images.end_frame();
+  bitmaps.clip_surfaces.end_frame();
   if (FAILED(hr)) return hresult_error("drawing a frame", hr);
   return {};
 }
