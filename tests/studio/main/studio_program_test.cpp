@@ -50,7 +50,7 @@ TEST(StudioProgram, ThePanelIsAnnouncedPlacedAndClosesWithCodeZero) {
   EXPECT_EQ(placed.right - placed.left, static_cast<LONG>(expected.width));
   EXPECT_EQ(placed.bottom - placed.top, static_cast<LONG>(expected.height));
   EXPECT_TRUE(GetWindowLongPtrW(panel, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
-  pump_until([] { return false; }, 300ms);  // let it paint
+  EXPECT_TRUE(wait_until_painted(panel)) << "the panel never showed on the screen";
   (void)screen_shot("studio_panel.png");
 
   PostMessageW(panel, WM_CLOSE, 0, 0);
@@ -59,6 +59,7 @@ TEST(StudioProgram, ThePanelIsAnnouncedPlacedAndClosesWithCodeZero) {
 
 TEST(StudioProgram, TheCaptureWindowShowsTheDesktopAsItWasWhenStarted) {
   std::optional<testing::PaintedWindow> pattern(std::in_place, RECT{260, 180, 260 + 333, 180 + 211}, RGB(220, 40, 120));
+  ASSERT_TRUE(pattern->shown());
   const core::Bitmap before = screen_shot("studio_capture_before.png");
   ASSERT_GT(before.width, 0u);
 
