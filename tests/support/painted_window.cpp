@@ -102,7 +102,7 @@ PaintedWindow::PaintedWindow(const RECT& rect, COLORREF colour) : colour_(colour
   brush_ = CreateSolidBrush(colour);
   window_ = make_window(rect);
   SetClassLongPtrW(window_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush_));
-  show(rect);
+  shown_ = show(rect);
 }
 
 PaintedWindow::PaintedWindow(const RECT& rect, const core::Bitmap& picture) {
@@ -125,25 +125,37 @@ PaintedWindow::PaintedWindow(const RECT& rect, const core::Bitmap& picture) {
   }
   window_ = make_window(rect);
   SetPropW(window_, PICTURE_PROPERTY, picture_);
-  show(rect);
+  shown_ = show(rect);
 }
 
-void PaintedWindow::show(const RECT& rect) {
+bool PaintedWindow::show(const RECT& rect) {
   ShowWindow(window_, SW_SHOWNOACTIVATE);
   UpdateWindow(window_);
-  // What the screen must show there: the picture, or the colour everywhere.
-  std::vector<std::uint8_t> wanted;
-  if (picture_ != nullptr) {
-    wanted = picture_pixels_;
-  } else {
-    wanted.resize(static_cast<std::size_t>(rect.right - rect.left) * (rect.bottom - rect.top) * 4);
-    for (std::size_t i = 0; i < wanted.size(); i += 4) {
-      wanted[i] = GetBValue(colour_), wanted[i + 1] = GetGValue(colour_), wanted[i + 2] = GetRValue(colour_);
+  if (window_ == nullptr || (picture_ == nullptr && brush_ == nullptr)) return false;
+  const std::size_t width = static_cast<std::size_t>(rect.right - rect.left);
+  if (picture_ != nullptr && picture_pixels_.size() != width * (rect.bottom - rect.top) * 4) return false;
+  // What the screen must show there: the picture, or the colour everywhere; only the part on the
+  // screen can be seen.
+  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const RECT screen{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  RECT seen{};
+  if (!IntersectRect(&seen, &rect, &screen)) return false;
+  const std::size_t seen_width = static_cast<std::size_t>(seen.right - seen.left);
+  std::vector<std::uint8_t> wanted(seen_width * (seen.bottom - seen.top) * 4);
+  for (LONG row = seen.top; row < seen.bottom; ++row) {
+    std::uint8_t* out = &wanted[static_cast<std::size_t>(row - seen.top) * seen_width * 4];
+    if (picture_ != nullptr) {
+      const std::size_t from = (static_cast<std::size_t>(row - rect.top) * width + (seen.left - rect.left)) * 4;
+      std::memcpy(out, &picture_pixels_[from], seen_width * 4);
+      continue;
+    }
+    for (std::size_t i = 0; i < seen_width * 4; i += 4) {
+      out[i] = GetBValue(colour_), out[i + 1] = GetGValue(colour_), out[i + 2] = GetRValue(colour_), out[i + 3] = 0;
     }
   }
   // The X server shows the window only once it has been mapped, which takes its time on a busy
   // machine: paint by hand until the screen shows it.
-  (void)pump_until(
+  return pump_until(
       [&] {
         HDC dc = GetDC(window_);
         if (picture_ != nullptr) {
@@ -154,7 +166,7 @@ void PaintedWindow::show(const RECT& rect) {
         }
         ReleaseDC(window_, dc);
         GdiFlush();
-        return screen_pixels(rect) == wanted;
+        return screen_pixels(seen) == wanted;
       },
       std::chrono::seconds(20));
 }

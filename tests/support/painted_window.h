@@ -11,7 +11,8 @@ namespace nesk::testing {
 
 // A borderless topmost window of one solid colour, or showing a picture 1:1, at a screen
 // rectangle for as long as the object lives. The constructor returns once the screen shows it
-// (or after a generous time, when something covers it).
+// (its part on the screen), or after a generous time: tests assert shown() before they count on
+// what the screen shows there.
 class PaintedWindow {
  public:
   PaintedWindow(const RECT& rect, COLORREF colour);
@@ -22,14 +23,17 @@ class PaintedWindow {
   PaintedWindow& operator=(const PaintedWindow&) = delete;
 
   HWND handle() const { return window_; }
+  // Whether the screen showed it whole before the constructor returned.
+  bool shown() const { return shown_; }
 
  private:
-  void show(const RECT& rect);
+  bool show(const RECT& rect);
 
   HWND window_ = nullptr;
   HBRUSH brush_ = nullptr;
   HBITMAP picture_ = nullptr;
   COLORREF colour_ = 0;
+  bool shown_ = false;
   // The picture as the screen should show it: BGR with a zero fourth byte.
   std::vector<std::uint8_t> picture_pixels_;
 };

@@ -102,15 +102,27 @@ class ResidentFolder {
     }
     return lines;
   }
+  // Whether `count` studios are listed, each with its handle held: later looks ask the handle.
   bool wait_for_studios(std::size_t count) {
-    const bool listed = testing::pump_until([&] { return studios().size() >= count; }, 10s);
-    for (const auto& [pid, line] : studios()) (void)studio_process(pid);
+    const bool listed = testing::pump_until([&] {
+      const std::vector<std::pair<DWORD, std::string>> listed_now = studios();
+      if (listed_now.size() < count) return false;
+      for (const auto& [pid, line] : listed_now) {
+        if (studio_process(pid) == nullptr) return false;
+      }
+      return true;
+    }, 10s);
     return listed && studios().size() == count;
   }
-  // Whether the studio the log names by this id still runs. The first look takes its handle.
+  // Whether the studio the log names by this id still runs. One whose handle was never taken
+  // fails the test: whether it runs cannot be told, and "not running" would pass unchecked.
   bool running(DWORD pid) {
     const HANDLE process = studio_process(pid);
-    return process != nullptr && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    if (process == nullptr) {
+      ADD_FAILURE() << "no handle to the studio with id " << pid << ": whether it runs cannot be told";
+      return false;
+    }
+    return WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
   }
   std::string file(const wchar_t* name) const { return testing::read_bytes(folder_ / name); }
 
@@ -120,11 +132,13 @@ class ResidentFolder {
   std::vector<Started> started_;
   std::map<DWORD, HANDLE> studio_processes_;
 
-  // The studio's handle, taken at the first look while a program of this folder has the id.
+  // The studio's handle, taken at the first look that finds a program of this folder with the id
+  // (a look can come too early or fail under load, so each one tries again until then); kept
+  // from then on, as the id may soon name another process.
   HANDLE studio_process(DWORD pid) {
-    const auto found = studio_processes_.find(pid);
-    if (found != studio_processes_.end()) return found->second;
-    return studio_processes_[pid] = testing::open_process_in(pid, folder_);
+    HANDLE& process = studio_processes_[pid];
+    if (process == nullptr) process = testing::open_process_in(pid, folder_);
+    return process;
   }
 };
 

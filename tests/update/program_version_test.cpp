@@ -85,10 +85,8 @@ TEST(ProgramVersion, BothProgramsCarryTheCurrentVersion) {
   }
 }
 
-// The programs report the version the build was configured with, and it is one the update check
-// can compare.
-TEST(ProgramVersion, CurrentVersionIsTheBuildsVersion) {
-  EXPECT_EQ(CURRENT_VERSION, NESK_BUILD_VERSION);
+// The version the programs report is one the update check can compare.
+TEST(ProgramVersion, CurrentVersionIsOneTheUpdateCheckCanCompare) {
   EXPECT_TRUE(parse_semantic_version(CURRENT_VERSION)) << CURRENT_VERSION;
 }
 

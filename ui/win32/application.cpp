@@ -52,7 +52,7 @@ void Application::quit(int code) { PostQuitMessage(code); }
 core::Result<WindowId> Application::open_window(const WindowOptions& options, const RootBuilder& builder) {
   // The id is known before the window exists, so that its end can free the slot.
   const WindowId id = windows_.insert(nullptr);
-  const WindowServices services{factory_.get(), text_.get(), renderer_.get(), &views_, &globals_};
+  const WindowServices services{factory_.get(), text_.get(), renderer_.get(), &views_, &globals_, monitors_};
   // The slot is freed by a task: the window object is still inside its own procedure.
   core::Result<std::unique_ptr<Window>> window = Window::create(
       options, builder, services, [this, id] { foreground_->post([this, id] { (void)windows_.remove(id); }); });

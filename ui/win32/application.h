@@ -55,7 +55,8 @@ class Application {
   ForegroundExecutor& foreground() { return *foreground_; }
   BackgroundPool& background() { return *background_; }
   TextSystem& text() { return *text_; }
-  // The monitors window placement asks about; the system's unless a test lends others.
+  // The monitors window placement asks about and windows read their DPI from; the system's unless
+  // a test lends others before opening its windows.
   const Monitors& monitors() const { return *monitors_; }
   void use_monitors(const Monitors& monitors) { monitors_ = &monitors; }
 

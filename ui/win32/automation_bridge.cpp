@@ -109,7 +109,7 @@ void AutomationBridge::closed() {
   if (closed_) return;
   closed_ = true;
   last_.reset();
-  site_->close();
+  site_->close(api_);
   // The system lets go of what it holds for the window.
   if (site_->window() != nullptr && api_.return_raw_element_provider != nullptr) {
     api_.return_raw_element_provider(site_->window(), 0, 0, nullptr);

@@ -82,7 +82,7 @@ void AutomationSite::forget(AccessKey key, FragmentProvider* provider) {
   if (it != providers_.end() && it->second == provider) providers_.erase(it);
 }
 
-void AutomationSite::close() {
+void AutomationSite::close(const UiaApi& api) {
   core_ = nullptr;
   tree_.reset();
   std::vector<core::ComPtr<FragmentProvider>> held;
@@ -92,7 +92,6 @@ void AutomationSite::close() {
       if (provider->try_add_ref()) held.push_back(core::ComPtr<FragmentProvider>::adopt(provider));
     }
   }
-  const UiaApi& api = uia_api();
   if (api.disconnect_provider == nullptr) return;
   for (const core::ComPtr<FragmentProvider>& provider : held) {
     api.disconnect_provider(static_cast<IRawElementProviderSimple*>(provider.get()));

@@ -19,6 +19,7 @@ namespace nesk::ui::win32 {
 
 class AutomationRequest;
 class FragmentProvider;
+struct UiaApi;
 
 // How a call carried to the window's thread ended.
 enum class RunOutcome { Done, Gone, TimedOut };
@@ -57,8 +58,8 @@ class AutomationSite : public std::enable_shared_from_this<AutomationSite> {
   core::ComPtr<FragmentProvider> provider(AccessKey key, bool root);
   void forget(AccessKey key, FragmentProvider* provider);
   // The window is going: providers answer UIA_E_ELEMENTNOTAVAILABLE from now on, and each one
-  // handed out is disconnected from its clients.
-  void close();
+  // handed out is disconnected from its clients through `api`.
+  void close(const UiaApi& api);
 
  private:
   HWND window_;

@@ -2,6 +2,8 @@
 
 #include <shellscalingapi.h>
 
+#include "ui/win32/dpi.h"
+
 namespace nesk::ui::win32 {
 namespace {
 
@@ -34,6 +36,8 @@ class SystemMonitors final : public Monitors {
     if (get_dpi == nullptr || FAILED(get_dpi(monitor, MDT_EFFECTIVE_DPI, &x, &y)) || x == 0) return std::nullopt;
     return x;
   }
+
+  unsigned window_dpi(HWND window) const override { return ui::win32::window_dpi(window); }
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ class Monitors {
   virtual RECT work_area(HMONITOR monitor) const = 0;
   // The monitor's effective horizontal DPI; none when the system cannot tell.
   virtual std::optional<unsigned> dpi(HMONITOR monitor) const = 0;
+  // The DPI a window of this process is drawn at, as the system keeps it for the window.
+  virtual unsigned window_dpi(HWND window) const = 0;
 };
 
 // The system's monitors.

@@ -10,7 +10,6 @@
 #include "ui/element/element.h"
 #include "ui/win32/appearance.h"
 #include "ui/win32/automation_site.h"
-#include "ui/win32/dpi.h"
 #include "ui/win32/hresult.h"
 #include "ui/win32/input.h"
 
@@ -60,6 +59,10 @@ Styles styles_for(const WindowOptions& o) {
 
 bool any_button(WPARAM wparam) { return (wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0; }
 
+// The window's scale at a DPI, within the scales Windows offers (100 % to 500 %): whatever a
+// system reports, nothing the window lays out or draws grows without bound.
+float scale_at(unsigned dpi) { return static_cast<float>(std::clamp(dpi, 96u, 480u)) / 96.0f; }
+
 LPCWSTR cursor_resource(Cursor cursor) {
   switch (cursor) {
     case Cursor::Hand: return IDC_HAND;
@@ -88,7 +91,7 @@ core::Result<std::unique_ptr<Window>> Window::create(const WindowOptions& option
                                       bounds.x, bounds.y, bounds.width, bounds.height, nullptr, nullptr,
                                       GetModuleHandleW(nullptr), window.get());
   if (handle == nullptr) return core::last_os_error();
-  window->scale_ = static_cast<float>(window_dpi(handle)) / 96.0f;
+  window->scale_ = scale_at(services.monitors->window_dpi(handle));
   window->lifecycle_.set_appearance(system_appearance());
 
   WindowCore::RenderRoot root = builder ? builder(*window) : WindowCore::RenderRoot{};
@@ -305,14 +308,17 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       resized();
       return 0;
-    case WM_DPICHANGED:
-      // The new scale only (the X DPI; the two are equal on Windows): the window stays where
-      // and as large as it is, whatever the system suggests, as its owner placed it. Any process
-      // can send this message: a DPI of 0 comes from no monitor and would leave nothing to draw.
-      if (LOWORD(wparam) == 0) return 0;
-      scale_ = static_cast<float>(LOWORD(wparam)) / 96.0f;
+    case WM_DPICHANGED: {
+      // Any process can send this message, with any DPI, and with an address for the suggested
+      // rectangle that, sent from another process, may point anywhere in this one. So the scale
+      // comes from the window's own DPI, which the system keeps, and the rectangle is never read:
+      // the window stays where and as large as it is, as its owner placed it.
+      const float scale = scale_at(services_.monitors->window_dpi(window_));
+      if (scale == scale_) return 0;
+      scale_ = scale;
       resized();
       return 0;
+    }
     case WM_DISPLAYCHANGE:
       reset_failures();
       drop_target();

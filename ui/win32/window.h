@@ -15,6 +15,7 @@
 #include "ui/view/window_lifecycle.h"
 #include "core/com_ptr.h"
 #include "ui/win32/automation_bridge.h"
+#include "ui/win32/monitors.h"
 #include "ui/win32/renderer.h"
 #include "ui/win32/text_system.h"
 #include "ui/win32/window_options.h"
@@ -34,6 +35,8 @@ struct WindowServices {
   Renderer* renderer = nullptr;
   ViewRegistry* views = nullptr;
   Globals* globals = nullptr;
+  // Where a window reads its DPI.
+  const Monitors* monitors = nullptr;
 };
 
 // How long a window waits before trying to draw again after `failures` failed draws in a row:

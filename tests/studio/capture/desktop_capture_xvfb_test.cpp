@@ -32,6 +32,7 @@ TEST(DesktopCaptureOnDisplay, PictureShowsWhatAWindowPainted) {
   const std::int64_t alive_before = live_capture_objects().load();
   {
     testing::PaintedWindow window(PAINTED, RGB(RED, GREEN, BLUE));
+    ASSERT_TRUE(window.shown());
     core::Result<DesktopCapture> capture = capture_desktop(false);
     ASSERT_TRUE(capture.ok()) << capture.error().full_text();
     const DesktopCapture& desktop = capture.value();
@@ -52,6 +53,7 @@ TEST(DesktopCaptureOnDisplay, WindowGrabShowsItsPictureWithTheCursorOnlyWhenAske
   const std::int64_t alive_before = live_capture_objects().load();
   {
     testing::PaintedWindow window(PAINTED, RGB(RED, GREEN, BLUE));
+    ASSERT_TRUE(window.shown());
     SetCursorPos(PAINTED.left + 40, PAINTED.top + 40);
     testing::pump_messages(100);
     const RECT all{0, 0, PAINTED.right - PAINTED.left, PAINTED.bottom - PAINTED.top};
@@ -85,6 +87,7 @@ TEST(DesktopCaptureOnDisplay, AWindowPastTheScreenEdgeKeepsItsVisiblePart) {
   };
   for (const auto& c : cases) {
     testing::PaintedWindow window(c.rect, RGB(RED, GREEN, BLUE));
+    ASSERT_TRUE(window.shown()) << c.name;
     core::Result<core::Bitmap> grabbed = capture_window(window.handle(), false);
     ASSERT_TRUE(grabbed.ok()) << c.name << ": " << grabbed.error().full_text();
     const core::Bitmap& picture = grabbed.value();

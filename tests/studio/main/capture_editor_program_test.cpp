@@ -270,6 +270,8 @@ core::Bitmap ramps(std::uint32_t width, std::uint32_t height, std::uint8_t blue)
 struct Pattern {
   testing::PaintedWindow left{RECT{200, 150, 500, 350}, ramps(300, 200, 140)};
   testing::PaintedWindow right{RECT{500, 150, 700, 350}, ramps(200, 200, 40)};
+
+  bool shown() const { return left.shown() && right.shown(); }
 };
 
 // Whether two screenshots agree over a patch, within `tolerance` per channel.
@@ -366,6 +368,7 @@ TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
   testing::TempFolder temp;
   const std::filesystem::path saves = temp.path() / L"saves";
   Pattern pattern;
+  ASSERT_TRUE(pattern.shown());
   const core::Bitmap before = clean_desktop("editor_0_before.png");
   ASSERT_GT(before.width, 0u);
 
@@ -449,6 +452,7 @@ TEST(CaptureEditorProgram, TypedTextsAndACropShrunkByKeysAreInTheSavedFile) {
   testing::TempFolder temp;
   const std::filesystem::path saves = temp.path() / L"saves";
   Pattern pattern;
+  ASSERT_TRUE(pattern.shown());
   const core::Bitmap before = clean_desktop(nullptr);
   PortableStudio studio = capture_studio(saves);
   ASSERT_TRUE(studio.started());
@@ -537,6 +541,7 @@ TEST(CaptureEditorProgram, TypedTextsAndACropShrunkByKeysAreInTheSavedFile) {
 TEST(CaptureEditorProgram, WindowModePicksThePatternWindow) {
   testing::TempFolder temp;
   Pattern pattern;
+  ASSERT_TRUE(pattern.shown());
   const core::Bitmap before = clean_desktop(nullptr);
   PortableStudio studio = capture_studio(temp.path() / L"saves");
   ASSERT_TRUE(studio.started());
@@ -566,6 +571,7 @@ TEST(CaptureEditorProgram, WindowModePicksThePatternWindow) {
 TEST(CaptureEditorProgram, ScreenModeCopiesTheWholeDisplay) {
   testing::TempFolder temp;
   Pattern pattern;
+  ASSERT_TRUE(pattern.shown());
   const core::Bitmap before = clean_desktop(nullptr);
   PortableStudio studio = capture_studio(temp.path() / L"saves");
   ASSERT_TRUE(studio.started());

@@ -112,6 +112,12 @@ class FakeMonitors final : public ui::win32::Monitors {
     return monitor.work_fails ? RECT{} : monitor.work;
   }
   std::optional<unsigned> dpi(HMONITOR m) const override { return monitors_[index(m)].dpi; }
+  unsigned window_dpi(HWND window) const override {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const std::optional<HMONITOR> m = at_rect(rect);
+    return m ? dpi(*m).value_or(96) : 96;
+  }
 
  private:
   static HMONITOR handle(std::size_t i) { return reinterpret_cast<HMONITOR>(i + 1); }

@@ -66,7 +66,9 @@ TEST(PanelProgram, TheKeyboardTurnsOnTheCursorAndTheFileIsWrittenWhole) {
   PortableStudio studio(L"--settings", kSettings);
   ASSERT_TRUE(studio.started());
   const core::Settings loaded = core::load_settings(studio.data());
-  ASSERT_NE(wait_for_panel(), nullptr);
+  const HWND panel = wait_for_panel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(wait_until_painted(panel)) << "the panel never showed on the screen";
   (void)screen_shot("panel_program_index.png");
   // Capture: Back, Dismiss, the shortcut button, then the cursor switch.
   press_control(0, 4);

@@ -1,6 +1,10 @@
 #include "studio_process.h"
 
+#include <array>
+#include <cstdint>
 #include <fstream>
+#include <optional>
+#include <vector>
 #include <utility>
 
 #include "core/export/byte_sink.h"
@@ -70,6 +74,53 @@ core::Bitmap screen_shot(const char* name) {
                                                static_cast<std::streamsize>(png.bytes().size()));
   }
   return rgba;
+}
+
+namespace {
+
+// The part of the screen where the window is on top: its rectangle less every visible window
+// above it. Rectangles on the virtual screen; none when nothing of it shows.
+std::vector<RECT> visible_parts(HWND window) {
+  RECT rect{};
+  const RECT screen = virtual_screen();
+  if (!GetWindowRect(window, &rect) || !IntersectRect(&rect, &rect, &screen)) return {};
+  HRGN visible = CreateRectRgnIndirect(&rect);
+  for (HWND above = GetTopWindow(nullptr); above != nullptr && above != window; above = GetWindow(above, GW_HWNDNEXT)) {
+    RECT cover{};
+    if (!IsWindowVisible(above) || !GetWindowRect(above, &cover)) continue;
+    HRGN covered = CreateRectRgnIndirect(&cover);
+    CombineRgn(visible, visible, covered, RGN_DIFF);
+    DeleteObject(covered);
+  }
+  std::vector<RECT> parts;
+  const DWORD size = GetRegionData(visible, 0, nullptr);
+  std::vector<std::uint8_t> data(size);
+  auto* region = reinterpret_cast<RGNDATA*>(data.data());
+  if (size != 0 && GetRegionData(visible, size, region) == size) {
+    const auto* rects = reinterpret_cast<const RECT*>(region->Buffer);
+    parts.assign(rects, rects + region->rdh.nCount);
+  }
+  DeleteObject(visible);
+  return parts;
+}
+
+}  // namespace
+
+bool wait_until_painted(HWND window, std::chrono::milliseconds limit) {
+  return pump_until([&] {
+    std::optional<std::array<std::uint8_t, 3>> first;
+    for (const RECT& part : visible_parts(window)) {
+      const std::optional<GrabbedPixels> grabbed = grab_screen_rect(part, false);
+      if (!grabbed) return false;
+      const std::vector<std::uint8_t>& px = grabbed->bgra;
+      for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        const std::array<std::uint8_t, 3> pixel{px[i], px[i + 1], px[i + 2]};
+        if (!first) first = pixel;
+        if (pixel != *first) return true;
+      }
+    }
+    return false;
+  }, limit);
 }
 
 PortableStudio::PortableStudio(const std::wstring& arguments, const std::optional<std::string>& settings_json) {

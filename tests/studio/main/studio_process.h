@@ -25,6 +25,9 @@ RECT virtual_screen();
 // The screen as a user sees it, opaque RGBA; also left as a PNG in the build folder for a look
 // when named.
 core::Bitmap screen_shot(const char* name);
+// Whether the window shows on the screen within the time: what of it is on top is not one flat
+// colour. A window the X server has just mapped stays black for a moment, whatever it drew.
+bool wait_until_painted(HWND window, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 // Real input through SendInput on the test display: the mouse at a screen point (flags as for
 // mouse input; moves alone with 0), a click there, and one key combination `times` times, its

@@ -50,7 +50,7 @@ TEST(StudioProgram, ThePanelIsAnnouncedPlacedAndClosesWithCodeZero) {
   EXPECT_EQ(placed.right - placed.left, static_cast<LONG>(expected.width));
   EXPECT_EQ(placed.bottom - placed.top, static_cast<LONG>(expected.height));
   EXPECT_TRUE(GetWindowLongPtrW(panel, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
-  pump_until([] { return false; }, 300ms);  // let it paint
+  EXPECT_TRUE(wait_until_painted(panel)) << "the panel never showed on the screen";
   (void)screen_shot("studio_panel.png");
 
   PostMessageW(panel, WM_CLOSE, 0, 0);
@@ -59,6 +59,7 @@ TEST(StudioProgram, ThePanelIsAnnouncedPlacedAndClosesWithCodeZero) {
 
 TEST(StudioProgram, TheCaptureWindowShowsTheDesktopAsItWasWhenStarted) {
   std::optional<testing::PaintedWindow> pattern(std::in_place, RECT{260, 180, 260 + 333, 180 + 211}, RGB(220, 40, 120));
+  ASSERT_TRUE(pattern->shown());
   const core::Bitmap before = screen_shot("studio_capture_before.png");
   ASSERT_GT(before.width, 0u);
 
@@ -91,27 +92,21 @@ TEST(StudioProgram, TheCaptureWindowShowsTheDesktopAsItWasWhenStarted) {
   EXPECT_EQ(studio.wait(60s), DWORD{0});
 }
 
-// Another process on the desktop sends the windows junk: the automation message and every
-// message of the resident's protocol, with numbers and addresses as parameters. The studio takes
-// none of them for a pointer, keeps answering and still closes with code 0.
-TEST(StudioProgram, JunkMessagesFromAnotherProcessLeaveItWorking) {
+// Another process on the desktop sends the panel and the capture window `messages`, each with
+// every pair of junk numbers and addresses as parameters, posted and sent: every send is answered
+// in the sender's time, the window still answers after, and the studio closes with code 0.
+void junk_from_outside_leaves_it_working(const std::vector<UINT>& messages, std::chrono::seconds limit) {
   const struct {
     const wchar_t* arguments;
     const wchar_t* title;
   } windows[] = {{L"--panel", L"tavrin.nesk \u2022 panel"}, {L"--capture", L"tavrin.nesk \u2022 capture"}};
-  const std::vector<UINT> messages = {
-      ui::win32::AutomationSite::run_message(), core::MSG_TRAY_CALLBACK,     core::MSG_CHILD_EXITED,
-      core::MSG_CAPTURE,                        core::MSG_PANEL,             core::MSG_SETTINGS,
-      core::MSG_QUIT,                           core::MSG_SET_HOTKEY,        core::MSG_CAPTURE_OPENED,
-      core::MSG_RECORDING_HOTKEY,               core::MSG_QUERY_HOTKEY,      core::MSG_PANEL_OPENED,
-      core::MSG_BEGIN_UPDATE_HOLD,              core::MSG_END_UPDATE_HOLD};
   for (const auto& w : windows) {
     FakeResident resident;
     PortableStudio studio(w.arguments);
     ASSERT_TRUE(studio.started());
     const HWND window = wait_for_window(w.title);
     ASSERT_NE(window, nullptr) << w.title;
-    EXPECT_EQ(testing::send_junk_from_outside(NESK_OUTSIDE_MESSAGES, window, messages, 120s), std::optional<DWORD>(0))
+    EXPECT_EQ(testing::send_junk_from_outside(NESK_OUTSIDE_MESSAGES, window, messages, limit), std::optional<DWORD>(0))
         << w.title;
     DWORD_PTR answer = 0;
     EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), 0) << w.title;
@@ -119,6 +114,24 @@ TEST(StudioProgram, JunkMessagesFromAnotherProcessLeaveItWorking) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(studio.wait(20s), DWORD{0}) << w.title;
   }
+}
+
+// The automation message and every message of the resident's protocol: the studio takes none of
+// their parameters for a pointer.
+TEST(StudioProgram, JunkMessagesFromAnotherProcessLeaveItWorking) {
+  junk_from_outside_leaves_it_working(
+      {ui::win32::AutomationSite::run_message(), core::MSG_TRAY_CALLBACK, core::MSG_CHILD_EXITED, core::MSG_CAPTURE,
+       core::MSG_PANEL, core::MSG_SETTINGS, core::MSG_QUIT, core::MSG_SET_HOTKEY, core::MSG_CAPTURE_OPENED,
+       core::MSG_RECORDING_HOTKEY, core::MSG_QUERY_HOTKEY, core::MSG_PANEL_OPENED, core::MSG_BEGIN_UPDATE_HOLD,
+       core::MSG_END_UPDATE_HOLD},
+      120s);
+}
+
+// WM_DPICHANGED names its DPI in WPARAM and its suggested rectangle by an address: the junk forges
+// DPIs from 1 to 0xFFFF (0x7FFF, 0xBABE and 0xFFFF among them) and rectangles at addresses that
+// mean nothing here. A window that drew at such a DPI took seconds over every one.
+TEST(StudioProgram, ForgedDpiChangesFromAnotherProcessNeitherStallNorEndIt) {
+  junk_from_outside_leaves_it_working({WM_DPICHANGED}, 60s);
 }
 
 }  // namespace

@@ -213,6 +213,8 @@ class TrayPanelProgram : public ::testing::Test {
     if (panel) track_studio(panel);
     // Keys sent before the panel has the keyboard would go elsewhere.
     EXPECT_TRUE(pump_until([&] { return panel && GetForegroundWindow() == panel; }, 30s)) << "the panel is not in front";
+    // What the tests see of it comes from the screen.
+    EXPECT_TRUE(panel && wait_until_painted(panel)) << "the panel never showed on the screen";
     return panel;
   }
 
@@ -437,7 +439,7 @@ TEST_F(TrayPanelProgram, TakeAScreenshotHandsTheCaptureToTheResident) {
   const HWND capture = wait_for_window(kCaptureTitle);
   ASSERT_TRUE(capture);
   track_studio(capture);
-  settle(500ms);
+  EXPECT_TRUE(wait_until_painted(capture)) << "the capture window never showed on the screen";
   (void)screen_shot("tray_panel_capture.png");
 }
 

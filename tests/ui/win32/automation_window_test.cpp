@@ -220,6 +220,8 @@ struct SwitchWindow {
   Window* window = nullptr;
   HWND handle = nullptr;
   bool on = false;
+  // Runs in the click handler, before the switch flips.
+  std::function<void()> while_switching;
 
   void open(Application& a) {
     WindowOptions options;
@@ -233,6 +235,7 @@ struct SwitchWindow {
         return div().size_full().padding(10).child(
             div().id("cursor").role(Role::Switch).label("Include the cursor").toggled(on).size(24).bg(rgb(0x808080))
                 .on_click([this](const ClickEvent&, EventContext&) {
+                  if (while_switching) while_switching();
                   on = !on;
                   window->request_frame();
                 }));
@@ -305,6 +308,68 @@ TEST(WindowAutomation, ACallThatOutlivesItsTimeLimitNeverRunsForItsGoneCaller) {
     std::thread([&] { answer = toggle->Toggle(); }).join();
     EXPECT_EQ(answer.load(), static_cast<HRESULT>(UIA_E_ELEMENTNOTAVAILABLE));
     EXPECT_FALSE(w.on);
+  });
+}
+
+// Fills a stretch of this thread's stack, where the frames of the call it just made were, lets the
+// window's thread go on through `returned`, and tells whether the stretch is still as filled once
+// `finished` is set: work that wrote into its gone caller's frame would show here.
+[[gnu::noinline]] bool stack_stays_as_left(HANDLE returned, HANDLE finished) {
+  constexpr std::uint8_t kFill = 0xA5;
+  volatile std::uint8_t stretch[64 * 1024];
+  for (volatile std::uint8_t& byte : stretch) byte = kFill;
+  SetEvent(returned);
+  WaitForSingleObject(finished, 30000);
+  for (const volatile std::uint8_t& byte : stretch) {
+    if (byte != kFill) return false;
+  }
+  return true;
+}
+
+TEST(WindowAutomation, WorkAlreadyRunningWhenItsCallerGivesUpFinishesWithoutTouchingTheCaller) {
+  with_switch_window([](SwitchWindow& w) {
+    core::ComPtr<IToggleProvider> toggle = w.toggle();
+    ASSERT_TRUE(toggle);
+    w.window->automation()->set_time_limit(200ms);
+    // How many hold the provider: the test, and a request's work while it lives.
+    const auto holders = [&] {
+      toggle->AddRef();
+      return toggle->Release();
+    };
+    const ULONG before = holders();
+
+    const HANDLE returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_TRUE(returned && finished);
+    // The handler holds this thread, inside the work, until the caller has come back.
+    bool handler_ran = false;
+    DWORD handler_waited = WAIT_FAILED;
+    ULONG holders_in_handler = 0;
+    w.while_switching = [&] {
+      handler_ran = true;
+      handler_waited = WaitForSingleObject(returned, 30000);
+      holders_in_handler = holders();
+    };
+    std::atomic<HRESULT> answer{S_OK};
+    std::atomic<bool> caller_untouched{false};
+    std::thread client([&] {
+      answer = toggle->Toggle();
+      caller_untouched = stack_stays_as_left(returned, finished);
+    });
+    // Pumped messages are handled whole: once the switch shows flipped, the work has finished.
+    EXPECT_TRUE(testing::pump_until([&] { return w.on; }, 30s));
+    SetEvent(finished);
+    client.join();
+    CloseHandle(returned);
+    CloseHandle(finished);
+
+    EXPECT_TRUE(handler_ran);
+    EXPECT_EQ(handler_waited, WAIT_OBJECT_0) << "the call did not come back while its work ran";
+    EXPECT_EQ(answer.load(), static_cast<HRESULT>(UIA_E_TIMEOUT));
+    EXPECT_TRUE(caller_untouched);
+    // The work held the provider while it ran and let go of it with its answer.
+    EXPECT_GT(holders_in_handler, before);
+    EXPECT_EQ(holders(), before);
   });
 }
 
@@ -402,11 +467,20 @@ LRESULT WINAPI record_return(HWND window, WPARAM wparam, LPARAM lparam, IRawElem
   return 77;
 }
 
+std::vector<IRawElementProviderSimple*> disconnected;
+
+HRESULT WINAPI record_disconnect(IRawElementProviderSimple* provider) {
+  disconnected.push_back(provider);
+  return S_OK;
+}
+
 TEST(WindowAutomation, EveryObjectRequestGoesToTheSystemAndTheCloseLetsGoOfTheWindow) {
   with_switch_window([](SwitchWindow& w) {
     UiaApi recorder;
     recorder.return_raw_element_provider = &record_return;
+    recorder.disconnect_provider = &record_disconnect;
     returned.clear();
+    disconnected.clear();
     AutomationBridge bridge(w.handle, *w.window->core(), [] { return 1.0f; }, [] {}, recorder);
     // Older clients ask for the client object; the system decides what to answer.
     const LONG objects[] = {UiaRootObjectId, OBJID_CLIENT, OBJID_WINDOW, 12345};
@@ -420,7 +494,14 @@ TEST(WindowAutomation, EveryObjectRequestGoesToTheSystemAndTheCloseLetsGoOfTheWi
       EXPECT_TRUE(returned[i].provider);
     }
     returned.clear();
+    // A client still holds the root: the close cuts it off from it.
+    core::ComPtr<IUnknown> held = core::ComPtr<IUnknown>::adopt(bridge.root_provider());
+    ASSERT_TRUE(held);
+    core::ComPtr<IRawElementProviderSimple> held_simple;
+    ASSERT_EQ(held.as(held_simple), S_OK);
     bridge.closed();
+    ASSERT_EQ(disconnected.size(), 1u);
+    EXPECT_EQ(disconnected[0], held_simple.get());
     ASSERT_EQ(returned.size(), 1u);
     EXPECT_EQ(returned[0].window, w.handle);
     EXPECT_EQ(returned[0].wparam, 0u);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/registry_sandbox.h"
@@ -23,13 +24,28 @@ bool same(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// A real window under the test display: opened, drawn, given a new DPI, closed through its
+// The system's monitors, but windows are drawn at the DPI the test sets: Wine keeps every window
+// at the prefix's.
+class WindowDpiFromTest final : public Monitors {
+ public:
+  std::optional<HMONITOR> at_rect(const RECT& rect) const override { return system_monitors().at_rect(rect); }
+  HMONITOR nearest(POINT point) const override { return system_monitors().nearest(point); }
+  RECT work_area(HMONITOR monitor) const override { return system_monitors().work_area(monitor); }
+  std::optional<unsigned> dpi(HMONITOR monitor) const override { return system_monitors().dpi(monitor); }
+  unsigned window_dpi(HWND) const override { return window; }
+
+  unsigned window = 96;
+};
+
+// A real window under the test display: opened, drawn, moved to a new DPI, closed through its
 // hook, and the application quits from the closed observer.
 // Test windows keep to the right of the display, away from the capture tests' painted windows
 // that share it.
 TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
   std::unique_ptr<Application> app = make_app();
   ASSERT_TRUE(app);
+  WindowDpiFromTest monitors;
+  app->use_monitors(monitors);
   HWND handle = nullptr;
   int root_builds = 0;
   bool builder_before_root = false;
@@ -84,12 +100,14 @@ TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
     RECT before{};
     GetWindowRect(handle, &before);
     EXPECT_EQ(before.left, 1320);
+    EXPECT_FLOAT_EQ(window->scale(), 1.0f);
     RECT suggested{0, 0, 50, 50};
-    // The X DPI counts.
-    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(120, 144), reinterpret_cast<LPARAM>(&suggested));
+    // The window's own DPI counts, never the message's: anyone can send one.
+    monitors.window = 120;
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(0xFFFF, 0xFFFF), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_FLOAT_EQ(window->scale(), 1.25f);
-    // No monitor has a DPI of 0: only a message forged by another process carries it.
-    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(0, 0), 0);
+    // Nor is the suggested rectangle read: here its address points nowhere.
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(0, 0), 1);
     EXPECT_FLOAT_EQ(window->scale(), 1.25f);
     RECT after{};
     GetWindowRect(handle, &after);
@@ -101,6 +119,14 @@ TEST(Win32Window, OpensDrawsFollowsDpiAndCloses) {
     EXPECT_EQ(window->frames_drawn(), drawn + 1);
     EXPECT_EQ(root_builds, 2);
     EXPECT_FLOAT_EQ(last_scale, 1.25f);
+
+    // Whatever a system reports, the scale stays within what Windows offers.
+    const std::pair<unsigned, float> bounded[] = {{0xFFFF, 5.0f}, {0, 1.0f}, {480, 5.0f}, {96, 1.0f}};
+    for (const auto& [dpi, scale] : bounded) {
+      monitors.window = dpi;
+      SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(120, 120), 0);
+      EXPECT_FLOAT_EQ(window->scale(), scale) << dpi;
+    }
 
     // The first close is refused by the hook, the second goes ahead.
     PostMessageW(handle, WM_CLOSE, 0, 0);
