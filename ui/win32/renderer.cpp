@@ -321,6 +321,13 @@ class Replay {
             : nullptr;
     // Nothing of it shows, or no surface: the box cut square is the nearest.
     if (surface == nullptr) return push_axis_clip(bounds);
+    // An earlier clip at this depth laid this surface down this frame: that drawing must take
+    // its pixels before they are drawn over. Only then: a flush makes the system finish all it
+    // has queued, which before a window's first frame shows is most of the start-up's drawing.
+    if (laid_down_.size() > surfaces_ && laid_down_[surfaces_]) {
+      target_->Flush();
+      laid_down_[surfaces_] = false;
+    }
     surface->BeginDraw();
     surface->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
     surface->SetAntialiasMode(D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
@@ -370,9 +377,8 @@ class Replay {
                           D2D1::Matrix3x2F::Translation(-clip.bounds.x, -clip.bounds.y));
       set_transform(D2D1::Matrix3x2F::Translation(clip.bounds.x, clip.bounds.y) * D2D1::Matrix3x2F::Scale(scale_, scale_));
       target_->FillGeometry(shape, brush.get());
-      // The next clip at this depth draws on the same surface: what was laid down must be
-      // taken from it first.
-      target_->Flush();
+      if (laid_down_.size() <= surfaces_) laid_down_.resize(surfaces_ + 1);
+      laid_down_[surfaces_] = true;
     }
     set_transform(D2D1::Matrix3x2F::Scale(scale_, scale_));
   }
@@ -501,6 +507,7 @@ class Replay {
   std::vector<float> opacity_;
   std::vector<Clip> clips_;
   std::size_t surfaces_ = 0;  // surface clips open, the depth of the next one
+  std::vector<bool> laid_down_;  // by depth: laid down, and not flushed since
 };
 
 }  // namespace
