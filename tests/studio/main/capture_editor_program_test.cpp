@@ -132,7 +132,8 @@ void type_characters(const std::wstring& text) {
 
 // The Russian keyboard layout for the window in front while it lives, the previous one after.
 // Under Wine the layout is the X server's, set with setxkbmap (Wine's own switch keeps the US
-// one); on Windows the window is asked to switch.
+// one), and put back as the test display had it, without modifier keys (scripts/x-keyboard); on
+// Windows the window is asked to switch.
 class RussianKeyboard {
  public:
   RussianKeyboard() {
@@ -146,8 +147,14 @@ class RussianKeyboard {
   }
   ~RussianKeyboard() {
     if (under_wine()) {
-      run_host(L"/usr/bin/setxkbmap -layout us");
-      (void)pump_until([] { return !russian_on_this_display(); }, 10s);
+      // A host program's handle cannot be waited on: it leaves a file once done.
+      const std::wstring done = L"/tmp/nesk-x-keyboard-" + std::to_wstring(GetCurrentProcessId());
+      run_host(L"/bin/bash \"" NESK_X_KEYBOARD L"\" us " + done);
+      const std::wstring seen = L"Z:" + done;
+      EXPECT_TRUE(pump_until([&] { return GetFileAttributesW(seen.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30s) &&
+                  pump_until([] { return !russian_on_this_display(); }, 10s))
+          << "the keyboard was not put back";
+      DeleteFileW(seen.c_str());
     } else {
       PostMessageW(window_, WM_INPUTLANGCHANGEREQUEST, 0, reinterpret_cast<LPARAM>(previous_));
     }
@@ -322,17 +329,6 @@ core::Bitmap clean_desktop(const char* name) {
   return clean;
 }
 
-// Wine brings its Ctrl state in line with the X server's keyboard when one of its windows is
-// activated (KeymapNotify), and the X server never saw the Ctrl that SendInput pressed: on a
-// loaded machine that can let go of Ctrl before the key arrives. A chord whose effect has not
-// shown after a while is sent once more; only for chords that do no harm twice here.
-bool ctrl_chord_until(WORD key, const std::function<bool(const core::Bitmap&)>& shown) {
-  send_key(key, true);
-  if (screen_until(shown, nullptr, 15s)) return true;
-  send_key(key, true);
-  return screen_until(shown);
-}
-
 // Waits until the editor's first frame is on screen (the whole desktop dimmed) and the studio
 // has the keyboard: keys sent before then would go elsewhere.
 ::testing::AssertionResult editor_shown(const core::Bitmap& before, const PortableStudio& studio) {
@@ -409,11 +405,13 @@ TEST(CaptureEditorProgram, RegionCopyBrushUndoSaveAndDone) {
     FAIL() << "no brush stroke";
   }
   const core::Bitmap with_stroke = steady_shot("editor_3_brush.png");
-  EXPECT_TRUE(ctrl_chord_until('Z', [&](const core::Bitmap& now) {
+  send_key('Z', true);
+  EXPECT_TRUE(screen_until([&](const core::Bitmap& now) {
     return same_patch(now, plain, stroke_middle, 0) && same_patch(now, plain, stroke_end, 0);
   })) << "undo left the stroke";
   (void)steady_shot("editor_4_undo.png");
-  EXPECT_TRUE(ctrl_chord_until('Y', [&](const core::Bitmap& now) { return now.pixels == with_stroke.pixels; }))
+  send_key('Y', true);
+  EXPECT_TRUE(screen_until([&](const core::Bitmap& now) { return now.pixels == with_stroke.pixels; }))
       << "redo did not bring the stroke back";
   (void)screen_shot("editor_5_redo.png");
 

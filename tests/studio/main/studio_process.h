@@ -31,7 +31,8 @@ bool wait_until_painted(HWND window, std::chrono::milliseconds limit = std::chro
 
 // Real input through SendInput on the test display: the mouse at a screen point (flags as for
 // mouse input; moves alone with 0), a click there, and one key combination `times` times, its
-// modifiers down first and up last.
+// modifiers down first and up last. The display's keyboard has no modifier keys, so Wine's sync
+// with it never lets go of one held here (scripts/x-keyboard).
 void send_mouse(DWORD flags, POINT at);
 void click(POINT at);
 void press(std::vector<WORD> keys, int times = 1);
