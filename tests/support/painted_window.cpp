@@ -51,9 +51,12 @@ void register_class() {
   (void)registered;
 }
 
+// Disabled: the system never makes it the active window (Wine hands activation to the next
+// enabled window when another process's active one goes), and activation would raise it over the
+// window under test.
 HWND make_window(const RECT& rect) {
   register_class();
-  return CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, CLASS_NAME, L"painted", WS_POPUP, rect.left, rect.top,
+  return CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, CLASS_NAME, L"painted", WS_POPUP | WS_DISABLED, rect.left, rect.top,
                          rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleW(nullptr),
                          nullptr);
 }

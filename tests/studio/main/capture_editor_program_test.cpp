@@ -329,22 +329,48 @@ core::Bitmap clean_desktop(const char* name) {
   return clean;
 }
 
-// Waits until the editor's first frame is on screen (the whole desktop dimmed) and the studio
-// has the keyboard: keys sent before then would go elsewhere.
+// The visible top-level windows from the top down (process, class, rectangle): what covers what
+// when the screen does not show the editor whole.
+std::string window_stack() {
+  std::string stack;
+  EnumWindows(
+      [](HWND window, LPARAM out) -> BOOL {
+        if (!IsWindowVisible(window)) return TRUE;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        RECT r{};
+        GetWindowRect(window, &r);
+        *reinterpret_cast<std::string*>(out) += " [" + std::to_string(pid) + " " + core::utf8_lossy(name) + " " +
+                                                std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                                                std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&stack));
+  return stack;
+}
+
+// Patches of the pattern's two windows away from the toolbar and the region the tests pick.
+constexpr core::IntRect kPatternLeft{220, 320, 40, 14}, kPatternRight{640, 170, 40, 14};
+
+// Waits until the editor's first frame is on screen (the whole desktop dimmed, over both of the
+// pattern's windows) and the studio has the keyboard: keys sent before then would go elsewhere.
 ::testing::AssertionResult editor_shown(const core::Bitmap& before, const PortableStudio& studio) {
   DWORD front_pid = 0;
   bool dimmed = false;
   const bool shown = pump_until([&] {
     GetWindowThreadProcessId(GetForegroundWindow(), &front_pid);
     const core::Bitmap now = screen_shot(nullptr);
-    dimmed = now.width == before.width && now.pixels != before.pixels;
+    dimmed = now.width == before.width && !same_patch(now, before, kPatternLeft, 0) && !same_patch(now, before, kPatternRight, 0);
     return dimmed && front_pid == studio.pid();
   }, 30s);
   if (shown) return ::testing::AssertionSuccess();
   wchar_t title[128] = {};
   GetWindowTextW(GetForegroundWindow(), title, 128);
   return ::testing::AssertionFailure() << (dimmed ? "dimmed" : "not dimmed") << "; in front: \"" << core::utf8_lossy(title)
-                                       << "\" of process " << front_pid << ", the studio is " << studio.pid();
+                                       << "\" of process " << front_pid << ", the studio is " << studio.pid()
+                                       << "; windows from the top:" << window_stack();
 }
 
 std::uint32_t clipboard_sequence() { return GetClipboardSequenceNumber(); }
