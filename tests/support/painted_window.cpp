@@ -56,9 +56,9 @@ void register_class() {
 // window under test.
 HWND make_window(const RECT& rect) {
   register_class();
-  return CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, CLASS_NAME, L"painted", WS_POPUP | WS_DISABLED, rect.left, rect.top,
-                         rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleW(nullptr),
-                         nullptr);
+  return CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, CLASS_NAME, L"painted", WS_POPUP | WS_DISABLED, rect.left,
+                         rect.top, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
 }
 
 // The screen's pixels in a rectangle, 32-bit BGRX rows top-down.

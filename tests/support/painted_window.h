@@ -9,10 +9,10 @@
 
 namespace nesk::testing {
 
-// A borderless topmost window that is never activated, of one solid colour, or showing a picture 1:1, at a screen
-// rectangle for as long as the object lives. The constructor returns once the screen shows it
-// (its part on the screen), or after a generous time: tests assert shown() before they count on
-// what the screen shows there.
+// A borderless topmost window that is never activated, of one solid colour, or showing a picture
+// 1:1, at a screen rectangle for as long as the object lives. The constructor returns once the
+// screen shows it (its part on the screen), or after a generous time: tests assert shown() before
+// they count on what the screen shows there.
 class PaintedWindow {
  public:
   PaintedWindow(const RECT& rect, COLORREF colour);

@@ -362,7 +362,8 @@ constexpr core::IntRect kPatternLeft{220, 320, 40, 14}, kPatternRight{640, 170, 
   const bool shown = pump_until([&] {
     GetWindowThreadProcessId(GetForegroundWindow(), &front_pid);
     const core::Bitmap now = screen_shot(nullptr);
-    dimmed = now.width == before.width && !same_patch(now, before, kPatternLeft, 0) && !same_patch(now, before, kPatternRight, 0);
+    dimmed = now.width == before.width && !same_patch(now, before, kPatternLeft, 0) &&
+             !same_patch(now, before, kPatternRight, 0);
     return dimmed && front_pid == studio.pid();
   }, 30s);
   if (shown) return ::testing::AssertionSuccess();
